@@ -13,17 +13,17 @@ TOP = 2             # first row of every cell
 BOTTOM = HEIGHT     # rows TOP..BOTTOM-1 are the visible cell
 CY = 11.0           # vertical centre of the glyphs
 
-# (glyph, width, normal x, hover x, pressed x); the kinds' layout as the
-# caption buttons read it.
+# (glyph, width, normal x, hover x, pressed x), where the caption buttons cut
+# them; the button kind of each row on the right.
 CELLS = [
-    ("close", 39, 0, 40, 80),
-    ("maximise", 28, 120, 149, 178),
-    ("restore", 28, 207, 236, 265),
-    ("minimise", 28, 294, 323, 352),
-    ("menu", 28, 381, 410, 439),
-    ("skin", 28, 468, 497, 526),
-    ("feedback", 28, 555, 584, 613),
-    ("settings", 28, 642, 671, 700),
+    ("close", 39, 0, 40, 80),           # 4
+    ("maximise", 28, 120, 149, 178),    # 8, window not maximised
+    ("restore", 28, 207, 236, 265),     # 8, window maximised
+    ("minimise", 28, 294, 323, 352),    # 16
+    ("menu", 28, 381, 410, 439),        # 32
+    ("skin", 28, 468, 497, 526),        # 64
+    ("feedback", 28, 555, 584, 613),    # 128
+    ("settings", 28, 642, 671, 700),    # 256
 ]
 
 WHITE = (255, 255, 255)
@@ -66,7 +66,8 @@ def _menu(cx):
 
 
 def _skin(cx):
-    # A T-shirt: sleeves, body and a round neckline.
+    # A T-shirt: sleeves, body and a round neckline dipping between the
+    # shoulders (the inner points of the lower half circle, left to right).
     neck = [(cx + 2.3 * math.cos(math.radians(a)), CY - 4.7 + 2.0 * math.sin(math.radians(a)))
             for a in range(0, 181, 20)]
     pts = ([(cx + 2.3, CY - 4.7), (cx + 5.6, CY - 3.6), (cx + 7.4, CY - 0.6),

@@ -12,7 +12,8 @@ the open top-right area; the gradient stays light under the link text."""
 
 import math
 
-from raster import Canvas, coverage, hexrgb, linear, radial, solid
+from raster import (Canvas, arc, circle, coverage, falloff, hexrgb, linear, radial, scaled, solid,
+                    translate, vertical)
 
 WIDTH, HEIGHT = 420, 110
 LOGO_X, LOGO_Y, LOGO_SIZE = 264, 83, 17
@@ -91,7 +92,6 @@ def render_logo(skin):
     for j in range(LOGO_SIZE):
         for i in range(LOGO_SIZE):
             logo.px[j * LOGO_SIZE + i] = list(skin.px[(LOGO_Y + j) * WIDTH + LOGO_X + i])
-    from raster import arc, circle, falloff, scaled, translate, vertical
     c, r = 8.5, 7.6
     disc = circle(c, c - 0.2, r)
     logo.draw(scaled(falloff(translate(disc, 0, 0.7), -0.5, 1.2), 0.25), solid((30, 70, 20)))

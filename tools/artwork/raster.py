@@ -114,10 +114,6 @@ def subtract(a, b):
     return lambda x, y: max(a(x, y), -b(x, y))
 
 
-def intersect(a, b):
-    return lambda x, y: max(a(x, y), b(x, y))
-
-
 def translate(shape, dx, dy):
     return lambda x, y: shape(x - dx, y - dy)
 
@@ -178,10 +174,6 @@ def scaled(cov, k):
     return lambda i, j: cov(i, j) * k
 
 
-def product(a, b):
-    return lambda i, j: a(i, j) * b(i, j)
-
-
 # -- paints ------------------------------------------------------------------
 
 
@@ -235,15 +227,11 @@ class Canvas:
         self.width, self.height = width, height
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
 
-    def draw(self, cov, paint, bounds=None):
-        """Composite `paint` through the coverage function over the canvas.
-        bounds: (x0, y0, x1, y1) in pixels, end exclusive; default all."""
-        x0, y0, x1, y1 = bounds or (0, 0, self.width, self.height)
-        x0, y0 = max(0, x0), max(0, y0)
-        x1, y1 = min(self.width, x1), min(self.height, y1)
-        for j in range(y0, y1):
+    def draw(self, cov, paint):
+        """Composite `paint` through the coverage function over the canvas."""
+        for j in range(self.height):
             row = j * self.width
-            for i in range(x0, x1):
+            for i in range(self.width):
                 c = cov(i, j)
                 if c <= 0.0:
                     continue
