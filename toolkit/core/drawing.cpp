@@ -104,9 +104,12 @@ void DrawImageInRect(GpGraphics* graphics, const Ex_Image& image, const RectF& r
       const int fw = Trunc(w > 100 ? 100 : w / 2);
       const int fh = Trunc(h > 100 ? 100 : h / 2);
       const ARGB clear = WithAlpha(back, 0), solid = WithAlpha(back, 255);
-      FillGradient(scratch.graphics.get(), RectF(0, h - fh, w, static_cast<REAL>(fh + 1)), clear, solid,
+      // FillGradient stops one pixel short of its rectangle in both directions;
+      // each fade reaches one pixel further along the edge it runs down, or the
+      // image's bottom-right pixel would be left unfaded.
+      FillGradient(scratch.graphics.get(), RectF(0, h - fh, w + 1, static_cast<REAL>(fh + 1)), clear, solid,
                    LinearGradientModeVertical);
-      FillGradient(scratch.graphics.get(), RectF(w - fw, 0, static_cast<REAL>(fw + 1), h), clear, solid,
+      FillGradient(scratch.graphics.get(), RectF(w - fw, 0, static_cast<REAL>(fw + 1), h + 1), clear, solid,
                    LinearGradientModeHorizontal);
       DrawImagePart(graphics, scratch.bitmap.get(), rect, RectF(0, 0, rect.Width, rect.Height), attributes);
     }

@@ -285,6 +285,11 @@ TEST(ImageInRect, FadeShowsTheBackColourOutsideTheImage) {
   EXPECT_TRUE(PixelAt(surface, 5, 35, 0xFF0000FF)) << "below the image";
   EXPECT_GT(tvtest::Blue(surface.Pixel(5, 18)), 160) << "the bottom fade ends at the image's own bottom edge";
   EXPECT_EQ(tvtest::Blue(surface.Pixel(5, 9)), 0) << "and starts 10 px above it";
+  // Both fades reach the image's last pixel: its bottom-right corner is faded
+  // like its neighbours, not left as a dot of image colour.
+  EXPECT_GT(tvtest::Blue(surface.Pixel(59, 19)), 200) << Hex(surface.Pixel(59, 19));
+  EXPECT_GT(tvtest::Blue(surface.Pixel(59, 10)), 200) << "last column" << Hex(surface.Pixel(59, 10));
+  EXPECT_GT(tvtest::Blue(surface.Pixel(40, 19)), 200) << "last row" << Hex(surface.Pixel(40, 19));
 }
 
 TEST(ImageInRect, EmptyImageDrawsNothingAndSetsNoClip) {
