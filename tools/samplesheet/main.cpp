@@ -128,7 +128,8 @@ void DrawArtwork(Sheet& s, float& y) {
   s.Caption(20, y + 112, 420, "main_skin.jpg " + std::to_string(skin.Width()) + "x" + std::to_string(skin.Height()));
   s.Checker(RectF(460, y, 200, 40));
   s.Image(icons.Handle(), 460, y);
-  s.Caption(460, y + 42, 300, "msgbox_icons.png " + std::to_string(icons.Width()) + "x" + std::to_string(icons.Height()));
+  s.Caption(460, y + 42, 300,
+            "msgbox_icons.png " + std::to_string(icons.Width()) + "x" + std::to_string(icons.Height()));
   s.Checker(RectF(700, y, 17, 17));
   s.Image(logo.Handle(), 700, y);
   s.Caption(722, y + 2, 200, "logo.bmp " + std::to_string(logo.Width()) + "x" + std::to_string(logo.Height()));
@@ -243,7 +244,7 @@ void DrawTexts(Sheet& s, float& y) {
   const struct {
     ARGB back, text;
   } grounds[] = {{0xFFFFFFFF, 0xFF000000}, {0xFF2B4A6F, 0xFFFFFFFF}, {0xFFC9D8EA, 0xFF1A3350}};
-  const char* effects[] = {"效果 0 无", "效果 1 左上影", "效果 2 右下影", "效果 3 光晕", "效果 -1 自动"};
+  const char* effects[] = {"效果 0 无", "效果 1 左上影", "效果 2 右下影", "效果 3 光晕"};
   FontPtr big = CreateFontByName("宋体", 16, FontStyleBold);
   for (const auto& ground : grounds) {
     for (int e = 0; e < 4; ++e) {
@@ -283,8 +284,9 @@ void DrawGlow(Sheet& s, float& y, HWND window, HDC dc) {
   if (!drawn) {
     DrawTextStyled(RectF(20, y, 300, 30), s.g(), "TarnwickVelmora 标题", DefaultFont, kInk, AlignLeft, 3, 0, 0, 3);
   }
-  s.Caption(330, y + 8, 600, drawn ? "drawn by the visual-style engine, glow 4"
-                                   : "no visual style here: DrawGlowText returned false, title drawn with halo instead");
+  s.Caption(330, y + 8, 600,
+            drawn ? "drawn by the visual-style engine, glow 4"
+                  : "no visual style here: DrawGlowText returned false, title drawn with halo instead");
   y += 40;
 }
 

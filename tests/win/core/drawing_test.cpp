@@ -39,14 +39,18 @@ class Surface : public tk::DibSurface {
   }
 };
 
-constexpr ARGB Unique(int x, int y) { return 0xFF000000u | (static_cast<ARGB>(x) << 16) | (static_cast<ARGB>(y) << 8) | 0x40; }
+constexpr ARGB Unique(int x, int y) {
+  return 0xFF000000u | (static_cast<ARGB>(x) << 16) | (static_cast<ARGB>(y) << 8) | 0x40;
+}
 
 // An image whose every pixel is distinct: x in red, y in green.
 tk::Ex_Image Distinct(int width, int height) {
   tk::Ex_Image image;
   image.CreateBitmap(width, height, 0);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) tk::GdipBitmapSetPixel(static_cast<GpBitmap*>(image.Handle()), x, y, Unique(x, y));
+    for (int x = 0; x < width; ++x) {
+      tk::GdipBitmapSetPixel(static_cast<GpBitmap*>(image.Handle()), x, y, Unique(x, y));
+    }
   }
   return image;
 }
@@ -220,7 +224,9 @@ TEST(ImageInRect, StretchModeFillsTheRectangle) {
   ASSERT_TRUE(image.CreateBitmap(20, 20, 0));
   const ARGB quadrant[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFFFF}};
   for (int y = 0; y < 20; ++y) {
-    for (int x = 0; x < 20; ++x) tk::GdipBitmapSetPixel(static_cast<GpBitmap*>(image.Handle()), x, y, quadrant[y / 10][x / 10]);
+    for (int x = 0; x < 20; ++x) {
+      tk::GdipBitmapSetPixel(static_cast<GpBitmap*>(image.Handle()), x, y, quadrant[y / 10][x / 10]);
+    }
   }
   Surface surface(100, 80, 0xFF000000);
   tk::DrawImageInRect(surface.Graphics(), image, RectF(10, 10, 80, 60), 0, 0, 1);
@@ -419,7 +425,9 @@ TEST(TextStyled, ShadowsSitOnePixelAwayAndUnknownEffectsDrawNone) {
 TEST(TextStyled, HaloSurroundsTheTextWithinItsBox) {
   tvtest::Canvas plain(120, 40), halo(120, 40);
   const RectF box(20, 10, 60, 16);
-  for (tvtest::Canvas* canvas : {&plain, &halo}) tk::GdipSetTextRenderingHint(canvas->Graphics(), TextRenderingHintAntiAliasGridFit);
+  for (tvtest::Canvas* canvas : {&plain, &halo}) {
+    tk::GdipSetTextRenderingHint(canvas->Graphics(), TextRenderingHintAntiAliasGridFit);
+  }
   tk::DrawTextStyled(box, plain.Graphics(), "宋体字", tk::DefaultFont, 0xFFFFFFFF, 0);
   tk::DrawTextStyled(box, halo.Graphics(), "宋体字", tk::DefaultFont, 0xFFFFFFFF, 0, 0, 0, 0, tk::EffectHalo,
                      0xFF000000);

@@ -46,7 +46,8 @@ inline Icon MakeIcon(int size, int bitsPerPixel, const std::function<std::uint32
   std::unique_ptr<std::uint8_t[]> maskBits(new std::uint8_t[static_cast<size_t>(maskStride) * size]());
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      if (masked(x, y)) maskBits[static_cast<size_t>(y) * maskStride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      if (!masked(x, y)) continue;
+      maskBits[static_cast<size_t>(y) * maskStride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
   }
   HBITMAP mask = CreateBitmap(size, size, 1, 1, maskBits.get());
