@@ -11,6 +11,7 @@
 #include "app/generate_patch.h"
 #include "app/template_layout.h"
 #include "support/call_log.h"
+#include "support/patch_boxes.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -18,33 +19,6 @@ namespace {
 using tv_test::Bytes;
 using tv_test::CallLog;
 using tv_test::SameCalls;
-
-// Every box the flow may show, exactly as the user must see it.
-struct Box {
-  const char* name;
-  std::string_view text;
-  int buttonSet;
-  std::optional<std::string_view> caption;
-  int iconCode;
-};
-
-const Box kBoxes[] = {
-    {"missing", "所需替换的IMG文件不存在!请检查文件目录.", 0, "Tarnwick", 16},
-    {"confirm", "确认所选的职业,为Img文件所适用的职业？\r\n\r\n如若非本职业Img替换后将发生未知错误！", 4, "询问:", 48},
-    {"unreadable", "读取Img文件失败!", 0, "Tarnwick", 16},
-    {"template broken", "初始化项目文件失败！", 0, std::nullopt, 16},
-    {"written", "生成补丁成功!已保存至桌面。", 0, "Tarnwick", 64},
-    {"failed", "生成补丁失败!", 0, "Tarnwick", 16},
-};
-
-std::string Describe(const app::MsgBoxRequest& box) {
-  for (const Box& known : kBoxes)
-    if (box.text == known.text && box.buttonSet == known.buttonSet && box.caption == known.caption &&
-        box.iconCode == known.iconCode)
-      return std::string("MsgBox ") + known.name;
-  return "MsgBox ? text=" + std::string(box.text) + " set=" + std::to_string(box.buttonSet) +
-         " caption=" + (box.caption ? std::string(*box.caption) : "(default)") + " icon=" + std::to_string(box.iconCode);
-}
 
 class FakeServices : public app::PatchServices {
  public:
@@ -69,7 +43,7 @@ class FakeServices : public app::PatchServices {
     return classIndex;
   }
   int MsgBox(const app::MsgBoxRequest& box) override {
-    log.push_back(Describe(box));
+    log.push_back(tv_test::DescribeBox(box));
     if (answers.empty()) return 0;
     const int answer = answers.front();
     answers.pop_front();
