@@ -42,6 +42,9 @@ std::string DesktopFolder();
 // True when the path names an existing folder.
 bool IsFolder(const std::string& path);
 
+// `folder` and `name` with one separator between them.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
 // The folder separator of this platform's paths.
 #ifdef _WIN32
 inline constexpr char PathSeparator = '\\';

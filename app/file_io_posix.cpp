@@ -142,6 +142,11 @@ bool WriteFileReplacing(const std::string& path, ByteView bytes) {
   return ok;
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + '/' + name;
+}
+
 std::string DesktopFolder() { return {}; }
 
 }  // namespace app

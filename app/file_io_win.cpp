@@ -139,6 +139,11 @@ bool WriteFileReplacing(const std::string& path, ByteView bytes) {
   return ok;
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || EndsInBackslash(folder) || folder.back() == '/') return folder + name;
+  return folder + '\\' + name;
+}
+
 std::string DesktopFolder() {
   char folder[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_DESKTOPDIRECTORY, FALSE) || folder[0] == '\0') return {};
