@@ -1,13 +1,14 @@
 // POSIX file services for the native build: the batch command on Linux and
 // the platform-free tests.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <new>
+#include <cstdint>
 #include <utility>
 
 #include "app/file_io.h"
@@ -84,28 +85,36 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+void FileBytes::Unmap() noexcept {
+  if (mapped_) ::munmap(const_cast<unsigned char*>(mapped_), mappedSize_);
+  mapped_ = nullptr;
+  mappedSize_ = 0;
+}
+
 ReadResult ReadWholeFile(const std::string& path, std::uint64_t limit) {
   ReadResult result;
   off_t size = 0;
   Descriptor fd = OpenForReading(path, &size);
   if (!fd) return result;
   const auto bytes = static_cast<std::uint64_t>(size);
-  if (bytes > limit || bytes > result.bytes.max_size()) {
+  if (bytes > limit || bytes > SIZE_MAX) {
     result.status = ReadStatus::TooLarge;
     return result;
   }
-  try {
-    result.bytes.resize(static_cast<std::size_t>(bytes));
-  } catch (const std::bad_alloc&) {
-    result.status = ReadStatus::TooLarge;
+  if (bytes == 0) {  // nothing to map
+    result.status = ReadStatus::Ok;
     return result;
   }
-  const long long got = ReadInto(fd.get(), result.bytes.data(), result.bytes.size());
-  if (got < 0) {
-    result.bytes = ByteBuffer();
+  int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+  flags |= MAP_POPULATE;  // one pass through the page cache instead of a fault per page later
+#endif
+  void* view = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ, flags, fd.get(), 0);
+  if (view == MAP_FAILED) {
+    if (errno == ENOMEM) result.status = ReadStatus::TooLarge;
     return result;
   }
-  result.bytes.resize(static_cast<std::size_t>(got));
+  result.bytes = FileBytes::AdoptMapping(static_cast<const unsigned char*>(view), static_cast<std::size_t>(bytes));
   result.status = ReadStatus::Ok;
   return result;
 }
@@ -121,7 +130,7 @@ ByteBuffer ReadFileHead(const std::string& path, std::size_t count) {
   return head;
 }
 
-bool WriteFileReplacing(const std::string& path, ByteView bytes) {
+bool WriteFileReplacing(const std::string& path, std::span<const ByteView> pieces) {
   if (path.empty()) return false;
   static std::atomic<unsigned> serial{0};
   std::string temporary;
@@ -135,7 +144,8 @@ bool WriteFileReplacing(const std::string& path, ByteView bytes) {
   if (raw < 0) return false;
 
   Descriptor fd(raw);
-  bool ok = WriteAll(fd.get(), bytes);
+  bool ok = true;
+  for (const ByteView piece : pieces) ok = ok && WriteAll(fd.get(), piece);
   ok = fd.Close() && ok;
   ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temporary.c_str());

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
-#include <new>
 
 #include "app/file_io.h"
 
@@ -82,28 +82,37 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+void FileBytes::Unmap() noexcept {
+  if (mapped_) UnmapViewOfFile(mapped_);
+  mapped_ = nullptr;
+  mappedSize_ = 0;
+}
+
 ReadResult ReadWholeFile(const std::string& path, std::uint64_t limit) {
   ReadResult result;
   FileHandle file = OpenForReading(path);
   LARGE_INTEGER size;
   if (!file || !GetFileSizeEx(file.get(), &size)) return result;
   const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
-  if (bytes > limit || bytes > result.bytes.max_size()) {
+  if (bytes > limit || bytes > SIZE_MAX) {
     result.status = ReadStatus::TooLarge;
     return result;
   }
-  try {
-    result.bytes.resize(static_cast<std::size_t>(bytes));
-  } catch (const std::bad_alloc&) {
-    result.status = ReadStatus::TooLarge;
+  if (bytes == 0) {  // nothing to map
+    result.status = ReadStatus::Ok;
     return result;
   }
-  const long long got = ReadInto(file.get(), result.bytes.data(), result.bytes.size());
-  if (got < 0) {
-    result.bytes = ByteBuffer();
+  // While the view exists nobody can cut the file short.
+  HANDLE mapping = CreateFileMappingA(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (!mapping) return result;
+  const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  const DWORD error = GetLastError();
+  CloseHandle(mapping);  // the view keeps the mapping and the file alive
+  if (!view) {
+    if (error == ERROR_NOT_ENOUGH_MEMORY) result.status = ReadStatus::TooLarge;
     return result;
   }
-  result.bytes.resize(static_cast<std::size_t>(got));
+  result.bytes = FileBytes::AdoptMapping(static_cast<const unsigned char*>(view), static_cast<std::size_t>(bytes));
   result.status = ReadStatus::Ok;
   return result;
 }
@@ -118,7 +127,7 @@ ByteBuffer ReadFileHead(const std::string& path, std::size_t count) {
   return head;
 }
 
-bool WriteFileReplacing(const std::string& path, ByteView bytes) {
+bool WriteFileReplacing(const std::string& path, std::span<const ByteView> pieces) {
   if (path.empty()) return false;
   static std::atomic<unsigned> serial{0};
   std::string temporary;
@@ -132,7 +141,8 @@ bool WriteFileReplacing(const std::string& path, ByteView bytes) {
   if (handle == INVALID_HANDLE_VALUE) return false;
 
   FileHandle file(handle);
-  bool ok = WriteAll(handle, bytes);
+  bool ok = true;
+  for (const ByteView piece : pieces) ok = ok && WriteAll(handle, piece);
   ok = CloseHandle(file.release()) && ok;
   ok = ok && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
   if (!ok) DeleteFileA(temporary.c_str());

@@ -24,25 +24,24 @@ void ShowFailed(PatchServices& services) {
   services.MsgBox({kFailedText, MsgBoxButtonsOk, kCaption, MsgBoxIconError});
 }
 
-// Steps 4 to 7: read, splice, write, report. Every buffer lives in here, so
-// all of them are gone before the focus moves.
+// Steps 4 to 7: read, splice, write, report. The costume and the patch
+// pieces live in here, so they are gone before the focus moves.
 Next MakePatch(PatchServices& services, int row, TemplateLookup templates) {
   const PatchTemplate source = templates(row);
-  std::optional<ByteBuffer> patch;
-  {
-    ReadResult costume = services.ReadWholeFile(services.PathText());
-    if (costume.status == ReadStatus::TooLarge) {
-      ShowFailed(services);
-      return Next::FocusPath;
-    }
-    // Splicing nothing in would drop the placeholder and ship a patch
-    // without a costume.
-    if (costume.status != ReadStatus::Ok || costume.bytes.empty()) {
-      services.MsgBox({kUnreadableText, MsgBoxButtonsOk, kCaption, MsgBoxIconError});
-      return Next::Stop;
-    }
-    patch = SplicePatch(source.npk, source.placeholder, costume.bytes);
-  }  // the costume is released before the patch is written
+  const ReadResult costume = services.ReadWholeFile(services.PathText());
+  if (costume.status == ReadStatus::TooLarge) {
+    ShowFailed(services);
+    return Next::FocusPath;
+  }
+  // Splicing nothing in would drop the placeholder and ship a patch without
+  // a costume.
+  if (costume.status != ReadStatus::Ok || costume.bytes.empty()) {
+    services.MsgBox({kUnreadableText, MsgBoxButtonsOk, kCaption, MsgBoxIconError});
+    return Next::Stop;
+  }
+  // The patch as pieces of the template and the costume: written as they
+  // are, never copied into one more buffer of the costume's size.
+  const std::optional<std::vector<ByteView>> patch = SplicePieces(source.npk, source.placeholder, costume.bytes.view());
   if (!patch) {
     services.MsgBox({kTemplateBrokenText, MsgBoxButtonsOk, std::nullopt, MsgBoxIconError});
     return Next::Stop;
@@ -52,7 +51,6 @@ Next MakePatch(PatchServices& services, int row, TemplateLookup templates) {
   // while the message claims the desktop.
   const std::string folder = services.DesktopFolder();
   const bool written = !folder.empty() && services.WriteWholeFile(folder + ClassTable[row].outputFileName, *patch);
-  patch.reset();
   if (written)
     services.MsgBox({kWrittenText, MsgBoxButtonsOk, kCaption, MsgBoxIconInformation});
   else
@@ -75,7 +73,6 @@ void GeneratePatch(PatchServices& services, TemplateLookup templates) noexcept {
     try {
       next = MakePatch(services, row, templates);
     } catch (const std::bad_alloc&) {
-      // The costume fits on disk but not in memory, or the patch does not.
       ShowFailed(services);
     }
     if (next == Next::Stop) return;

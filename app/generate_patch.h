@@ -4,6 +4,7 @@
 // PatchServices, so the window program, the tests and any other host can
 // supply their own.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,8 +42,9 @@ class PatchServices {
   // ---- files --------------------------------------------------------------------
   virtual bool FileExists(const std::string& path) = 0;
   virtual ReadResult ReadWholeFile(const std::string& path) = 0;
-  // Creates or replaces the file; true only when all of it is in place.
-  virtual bool WriteWholeFile(const std::string& path, ByteView bytes) = 0;
+  // Creates or replaces the file with the pieces one after the other; true
+  // only when all of it is in place.
+  virtual bool WriteWholeFile(const std::string& path, std::span<const ByteView> pieces) = 0;
   // Ends in a path separator; empty when unknown.
   virtual std::string DesktopFolder() = 0;
 };
@@ -52,7 +54,9 @@ class DiskPatchServices : public PatchServices {
  public:
   bool FileExists(const std::string& path) override { return app::FileExists(path); }
   ReadResult ReadWholeFile(const std::string& path) override { return app::ReadWholeFile(path); }
-  bool WriteWholeFile(const std::string& path, ByteView bytes) override { return WriteFileReplacing(path, bytes); }
+  bool WriteWholeFile(const std::string& path, std::span<const ByteView> pieces) override {
+    return WriteFileReplacing(path, pieces);
+  }
   std::string DesktopFolder() override { return app::DesktopFolder(); }
 };
 

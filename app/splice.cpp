@@ -1,42 +1,52 @@
 #include "app/splice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
-#include <vector>
 
 namespace app {
 
-std::optional<ByteBuffer> SplicePatch(ByteView npkTemplate, ByteView placeholder, ByteView costume) {
+std::optional<std::vector<ByteView>> SplicePieces(ByteView npkTemplate, ByteView placeholder, ByteView costume) {
   if (placeholder.empty()) return std::nullopt;
-
-  // First pass: where the placeholder occurs, leftmost first, each search
-  // resuming after the previous match, so matches never overlap.
   const std::boyer_moore_horspool_searcher searcher(placeholder.begin(), placeholder.end());
-  std::vector<std::size_t> matches;
+  std::vector<ByteView> pieces;
+  std::size_t copied = 0;  // template bytes up to here are in `pieces`
+  // Each search resumes right after the previous match, so matches never
+  // overlap and the costume is never searched.
   for (auto from = npkTemplate.begin();;) {
     const auto match = std::search(from, npkTemplate.end(), searcher);
     if (match == npkTemplate.end()) break;
-    matches.push_back(static_cast<std::size_t>(match - npkTemplate.begin()));
+    const auto at = static_cast<std::size_t>(match - npkTemplate.begin());
+    if (at > copied) pieces.push_back(npkTemplate.subspan(copied, at - copied));
+    if (!costume.empty()) pieces.push_back(costume);
+    copied = at + placeholder.size();
     from = match + static_cast<std::ptrdiff_t>(placeholder.size());
   }
-  if (matches.empty()) return std::nullopt;
+  if (copied == 0) return std::nullopt;  // a match always moves `copied` past 0
+  if (copied < npkTemplate.size()) pieces.push_back(npkTemplate.subspan(copied));
+  return pieces;
+}
 
-  // Second pass: one allocation of the exact size, then plain copies.
-  const std::size_t kept = npkTemplate.size() - matches.size() * placeholder.size();
-  if (costume.size() > (ByteBuffer().max_size() - kept) / matches.size()) throw std::bad_alloc();
-  ByteBuffer result(kept + matches.size() * costume.size());
-  unsigned char* out = result.data();
-  std::size_t at = 0;
-  for (const std::size_t match : matches) {
-    std::memcpy(out, npkTemplate.data() + at, match - at);
-    out += match - at;
-    if (!costume.empty()) std::memcpy(out, costume.data(), costume.size());
-    out += costume.size();
-    at = match + placeholder.size();
+std::size_t PiecesSize(const std::vector<ByteView>& pieces) {
+  std::size_t size = 0;
+  for (const ByteView piece : pieces) {
+    if (piece.size() > SIZE_MAX - size) throw std::bad_alloc();
+    size += piece.size();
   }
-  if (at < npkTemplate.size()) std::memcpy(out, npkTemplate.data() + at, npkTemplate.size() - at);
+  return size;
+}
+
+std::optional<ByteBuffer> SplicePatch(ByteView npkTemplate, ByteView placeholder, ByteView costume) {
+  const std::optional<std::vector<ByteView>> pieces = SplicePieces(npkTemplate, placeholder, costume);
+  if (!pieces) return std::nullopt;
+  ByteBuffer result(PiecesSize(*pieces));
+  std::size_t at = 0;
+  for (const ByteView piece : *pieces) {
+    std::memcpy(result.data() + at, piece.data(), piece.size());
+    at += piece.size();
+  }
   return result;
 }
 

@@ -1,6 +1,7 @@
 // The file services on this platform's real file system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -37,7 +38,13 @@ TEST(FileIo, ReadWholeFile) {
 
   app::ReadResult read = app::ReadWholeFile(file);
   EXPECT_EQ(read.status, app::ReadStatus::Ok);
-  EXPECT_EQ(read.bytes, content);
+  EXPECT_TRUE(std::ranges::equal(read.bytes.view(), content));
+
+  app::FileBytes moved = std::move(read.bytes);
+  EXPECT_TRUE(read.bytes.empty());
+  EXPECT_TRUE(std::ranges::equal(moved.view(), content));
+  moved = app::ReadWholeFile(folder.Write("b.img", Bytes("other"))).bytes;  // unmaps the first
+  EXPECT_TRUE(std::ranges::equal(moved.view(), Bytes("other")));
 
   read = app::ReadWholeFile(folder.Write("empty.img", {}));
   EXPECT_EQ(read.status, app::ReadStatus::Ok);
@@ -60,6 +67,14 @@ TEST(FileIo, ReadFileHead) {
   EXPECT_TRUE(app::ReadFileHead(folder.path().string(), 16).empty());
 }
 
+TEST(FileIo, WritesPiecesInOrder) {
+  tv_test::ScratchFolder folder;
+  const app::ByteBuffer head = Bytes("head-"), body = Bytes("body-"), tail = Bytes("tail");
+  const app::ByteView pieces[] = {head, body, {}, tail};
+  ASSERT_TRUE(app::WriteFileReplacing(folder.File("out.npk"), pieces));
+  EXPECT_EQ(ReadBytes(folder.path() / "out.npk"), Bytes("head-body-tail"));
+}
+
 TEST(FileIo, WriteCreatesAndReplacesWholeFilesOnly) {
   tv_test::ScratchFolder folder;
   const std::string target = folder.File("out.npk");
@@ -68,7 +83,7 @@ TEST(FileIo, WriteCreatesAndReplacesWholeFilesOnly) {
   EXPECT_EQ(ReadBytes(target), Bytes("first, longer content"));
   ASSERT_TRUE(app::WriteFileReplacing(target, Bytes("second")));
   EXPECT_EQ(ReadBytes(target), Bytes("second")) << "replaced, not overwritten in place";
-  ASSERT_TRUE(app::WriteFileReplacing(target, {}));
+  ASSERT_TRUE(app::WriteFileReplacing(target, app::ByteView()));
   EXPECT_TRUE(ReadBytes(target).empty());
   EXPECT_EQ(EntriesIn(folder.path()), 1u) << "no temporary file left behind";
 }

@@ -27,7 +27,8 @@ class FakeServices : public app::PatchServices {
   bool exists = true;
   std::deque<int> answers{5};  // message-box results in order; 0 once used up
   int classIndex = 0;
-  app::ReadResult read{app::ReadStatus::Ok, Bytes("Neople Img File costume")};
+  app::ByteBuffer costume = Bytes("Neople Img File costume");
+  app::ReadStatus readStatus = app::ReadStatus::Ok;
   std::string desktop = "C:\\Desktop\\";
   bool writeSucceeds = true;
   // What happened.
@@ -56,12 +57,16 @@ class FakeServices : public app::PatchServices {
   }
   app::ReadResult ReadWholeFile(const std::string& p) override {
     log.push_back("Read " + p);
-    return read;
+    if (readStatus != app::ReadStatus::Ok) return {readStatus, {}};
+    return {app::ReadStatus::Ok, app::FileBytes(costume)};
   }
-  bool WriteWholeFile(const std::string& p, app::ByteView bytes) override {
+  bool WriteWholeFile(const std::string& p, std::span<const app::ByteView> pieces) override {
     log.push_back("Write " + p);
-    if (writeSucceeds) files[p] = app::ByteBuffer(bytes.begin(), bytes.end());
-    return writeSucceeds;
+    if (!writeSucceeds) return false;
+    app::ByteBuffer& file = files[p];
+    file.clear();
+    for (const app::ByteView piece : pieces) file.insert(file.end(), piece.begin(), piece.end());
+    return true;
   }
   std::string DesktopFolder() override {
     log.push_back("DesktopFolder");
@@ -112,15 +117,15 @@ const Scenario kScenarios[] = {
      {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
       "Read C:\\in\\costume.img", "DesktopFolder", "MsgBox failed", "Focus"}},
     {"costume unreadable: refused, no focus",
-     [](FakeServices& s) { s.read = {app::ReadStatus::Unreadable, {}}; },
+     [](FakeServices& s) { s.readStatus = app::ReadStatus::Unreadable; },
      {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
       "Read C:\\in\\costume.img", "MsgBox unreadable"}},
     {"costume empty: refused, no focus",
-     [](FakeServices& s) { s.read = {app::ReadStatus::Ok, {}}; },
+     [](FakeServices& s) { s.costume.clear(); },
      {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
       "Read C:\\in\\costume.img", "MsgBox unreadable"}},
     {"costume too large for memory",
-     [](FakeServices& s) { s.read = {app::ReadStatus::TooLarge, {}}; },
+     [](FakeServices& s) { s.readStatus = app::ReadStatus::TooLarge; },
      {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
       "Read C:\\in\\costume.img", "MsgBox failed", "Focus"}},
     {"placeholder missing from the template: no focus",
@@ -151,7 +156,7 @@ TEST(GeneratePatch, EveryRowWritesTemplatePrefixAndCostumeUnderItsName) {
     app::ByteBuffer costume = Bytes("Neople Img File");
     costume.push_back(0);
     costume.insert(costume.end(), set.placeholder.begin(), set.placeholder.end());
-    services.read = {app::ReadStatus::Ok, costume};
+    services.costume = costume;
 
     app::GeneratePatch(services);
 

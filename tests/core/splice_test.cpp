@@ -45,6 +45,27 @@ TEST(SplicePatch, ScanRules) {
   }
 }
 
+// The pieces make up the same patch, and every costume piece is the caller's
+// costume itself, not a copy (generation never reads those bytes itself).
+TEST(SplicePieces, SameBytesAsSplicePatchWithoutCopyingTheCostume) {
+  for (const Case& c : kCases) {
+    const app::ByteBuffer npk = Bytes(c.npk), placeholder = Bytes(c.placeholder), costume = Bytes(c.costume);
+    const auto pieces = app::SplicePieces(npk, placeholder, costume);
+    ASSERT_EQ(pieces.has_value(), c.expected.has_value()) << c.what;
+    if (!pieces) continue;
+    std::string joined;
+    for (const app::ByteView piece : *pieces) {
+      joined.append(piece.begin(), piece.end());
+      const bool inTemplate = piece.data() >= npk.data() && piece.data() + piece.size() <= npk.data() + npk.size();
+      const bool isCostume = piece.data() == costume.data() && piece.size() == costume.size();
+      EXPECT_TRUE(inTemplate || isCostume) << c.what;
+      EXPECT_FALSE(piece.empty()) << c.what;
+    }
+    EXPECT_EQ(joined, *c.expected) << c.what;
+    EXPECT_EQ(app::PiecesSize(*pieces), c.expected->size()) << c.what;
+  }
+}
+
 std::uint32_t U32(const app::ByteBuffer& bytes, std::size_t at) {
   return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
          std::uint32_t{bytes[at + 3]} << 24;

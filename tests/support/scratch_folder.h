@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/byte_buffer.h"
+#include "app/file_io.h"
 
 namespace tv_test {
 
@@ -51,6 +52,13 @@ class ScratchFolder {
 inline app::ByteBuffer ReadBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return app::ByteBuffer(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Through the program's own file services, so a path is read the way the
+// program reads it (ANSI text on Windows).
+inline app::ByteBuffer Contents(const std::string& path) {
+  const app::ReadResult read = app::ReadWholeFile(path);
+  return app::ByteBuffer(read.bytes.view().begin(), read.bytes.view().end());
 }
 
 inline app::ByteBuffer Bytes(std::string_view text) { return app::ByteBuffer(text.begin(), text.end()); }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -144,20 +145,16 @@ int Generate(const Request& request) {
   const std::optional<std::string> target = Target(request, &problem);
   if (!target) return Fail(problem);
 
-  std::optional<app::ByteBuffer> patch;
-  try {
-    app::ReadResult costume = app::ReadWholeFile(path);
-    if (costume.status == app::ReadStatus::TooLarge) return Fail(path + ": too large to hold in memory");
-    if (costume.status != app::ReadStatus::Ok || costume.bytes.empty()) return Fail(path + ": cannot read the file");
-    const app::PatchTemplate set = app::BuiltinTemplate(*request.row);
-    patch = app::SplicePatch(set.npk, set.placeholder, costume.bytes);
-  } catch (const std::bad_alloc&) {
-    return Fail(path + ": the patch is too large to hold in memory");
-  }
+  const app::ReadResult costume = app::ReadWholeFile(path);
+  if (costume.status == app::ReadStatus::TooLarge) return Fail(path + ": too large to hold in memory");
+  if (costume.status != app::ReadStatus::Ok || costume.bytes.empty()) return Fail(path + ": cannot read the file");
+  const app::PatchTemplate set = app::BuiltinTemplate(*request.row);
+  const std::optional<std::vector<app::ByteView>> patch =
+      app::SplicePieces(set.npk, set.placeholder, costume.bytes.view());
   if (!patch) return Fail("the built-in template " + std::to_string(*request.row) + " is damaged");
   if (!app::WriteFileReplacing(*target, *patch)) return Fail("cannot write " + *target);
 
-  npkpatch::Print(stdout, "wrote " + *target + " (" + std::to_string(patch->size()) + " bytes)\n");
+  npkpatch::Print(stdout, "wrote " + *target + " (" + std::to_string(app::PiecesSize(*patch)) + " bytes)\n");
   return kWritten;
 }
 

@@ -180,7 +180,7 @@ TEST(Npkpatch, NamesThePatchAfterTheClassInsideAFolder) {
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string target = app::JoinPath(folder.File("patches"), CONSOLE("sprite(女鬼剑无时装修改补丁).NPK"));
   EXPECT_EQ(run.out, "wrote " + target + " (" + std::to_string(ExpectedPatch(1, costume).size()) + " bytes)\n");
-  EXPECT_TRUE(app::ReadWholeFile(target).bytes == ExpectedPatch(1, costume));
+  EXPECT_TRUE(tv_test::Contents(target) == ExpectedPatch(1, costume));
 }
 
 TEST(Npkpatch, WritesToTheDefaultFolderWithoutOut) {
@@ -195,7 +195,7 @@ TEST(Npkpatch, WritesToTheDefaultFolderWithoutOut) {
   const ProcessResult run = Npkpatch({"--class", "2", "costume.img"}, folder);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote " + target + " (" + std::to_string(ExpectedPatch(2, costume).size()) + " bytes)\n");
-  EXPECT_TRUE(app::ReadWholeFile(target).bytes == ExpectedPatch(2, costume));
+  EXPECT_TRUE(tv_test::Contents(target) == ExpectedPatch(2, costume));
 #ifdef _WIN32
   DeleteFileA(target.c_str());
 #endif

@@ -24,6 +24,7 @@ namespace {
 
 using tv_test::Bytes;
 using tv_test::CallLog;
+using tv_test::Contents;
 using tv_test::SameCalls;
 
 class ScriptedWindow : public app::DiskPatchServices {
@@ -73,7 +74,7 @@ std::map<std::string, app::ByteBuffer> Snapshot(const std::string& folder) {
   if (search == INVALID_HANDLE_VALUE) return files;
   do {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      files[found.cFileName] = app::ReadWholeFile(folder + found.cFileName).bytes;
+      files[found.cFileName] = Contents(folder + found.cFileName);
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return files;
@@ -143,7 +144,7 @@ TEST_F(PatchOnDesktop, EveryRowIsTheTemplateBeforeThePlaceholderFollowedByTheCos
     app::GeneratePatch(window);
 
     EXPECT_TRUE(SameCalls(kWritten, window.log)) << "row " << row;
-    EXPECT_TRUE(app::ReadWholeFile(Output(row)).bytes == ExpectedPatch(row, costume)) << "row " << row;
+    EXPECT_TRUE(Contents(Output(row)) == ExpectedPatch(row, costume)) << "row " << row;
   }
 }
 
@@ -156,7 +157,7 @@ TEST_F(PatchOnDesktop, OverwritesAnEarlierPatchWithoutAsking) {
   app::GeneratePatch(second);
 
   EXPECT_TRUE(SameCalls(kWritten, second.log));
-  EXPECT_TRUE(app::ReadWholeFile(Output(0)).bytes == ExpectedPatch(0, Costume("second")));
+  EXPECT_TRUE(Contents(Output(0)) == ExpectedPatch(0, Costume("second")));
 }
 
 TEST_F(PatchOnDesktop, AnswerOtherThanYesWritesNothing) {
@@ -216,7 +217,7 @@ TEST_F(PatchOnDesktop, OutputHeldOpenByAnotherProgramKeepsTheEarlierPatch) {
   ScriptedWindow first;
   first.path = scratch.Write("first.img", Costume("earlier"));
   app::GeneratePatch(first);
-  const app::ByteBuffer earlier = app::ReadWholeFile(Output(0)).bytes;
+  const app::ByteBuffer earlier = Contents(Output(0));
   ASSERT_FALSE(earlier.empty());
 
   HANDLE lock = HoldOpen(Output(0), FILE_SHARE_READ | FILE_SHARE_WRITE);
@@ -227,7 +228,7 @@ TEST_F(PatchOnDesktop, OutputHeldOpenByAnotherProgramKeepsTheEarlierPatch) {
   CloseHandle(lock);
 
   EXPECT_TRUE(SameCalls(kFailed, second.log));
-  EXPECT_TRUE(app::ReadWholeFile(Output(0)).bytes == earlier);
+  EXPECT_TRUE(Contents(Output(0)) == earlier);
 }
 
 TEST(ReadOnlyFolder, KeepsTheEarlierPatchAndReportsFailure) {
