@@ -50,13 +50,14 @@ Descriptor OpenForReading(const std::string& path, off_t* size) {
   return fd;
 }
 
+// Reads up to `size` bytes, fewer when the file is shorter; the count read, or -1.
 long long ReadInto(int fd, unsigned char* out, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t got = ::read(fd, out + done, size - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return -1;
-    if (got == 0) break;  // the file shrank meanwhile
+    if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
   return static_cast<long long>(done);

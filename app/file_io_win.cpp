@@ -33,14 +33,14 @@ FileHandle OpenForReading(const std::string& path) {
   return file;
 }
 
-// Reads until `size` bytes are in or the file ends; the count read, or -1.
+// Reads up to `size` bytes, fewer when the file is shorter; the count read, or -1.
 long long ReadInto(HANDLE file, unsigned char* out, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     DWORD got = 0;
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, kSlice));
     if (!ReadFile(file, out + done, want, &got, nullptr)) return -1;
-    if (got == 0) break;  // the file shrank meanwhile
+    if (got == 0) break;
     done += got;
   }
   return static_cast<long long>(done);

@@ -1,6 +1,10 @@
 // The file services on this platform's real file system.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -58,6 +62,19 @@ TEST(FileIo, ReadWholeFile) {
   EXPECT_TRUE(read.bytes.empty());
   EXPECT_EQ(app::ReadWholeFile(file, content.size()).status, app::ReadStatus::Ok) << "a file of exactly the limit";
 }
+
+#ifndef _WIN32
+// A FIFO would block the reader, a device would never end.
+TEST(FileIo, OnlyRegularFilesAreRead) {
+  tv_test::ScratchFolder folder;
+  const std::string fifo = folder.File("fifo.img");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+    EXPECT_EQ(app::ReadWholeFile(path).status, app::ReadStatus::Unreadable) << path;
+    EXPECT_TRUE(app::ReadFileHead(path, 16).empty()) << path;
+  }
+}
+#endif
 
 TEST(FileIo, ReadFileHead) {
   tv_test::ScratchFolder folder;
