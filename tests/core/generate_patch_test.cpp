@@ -1,0 +1,187 @@
+// GeneratePatch against scripted services: the order of everything it asks
+// and shows, message by message, and the bytes it writes.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/class_table.h"
+#include "app/generate_patch.h"
+#include "app/template_layout.h"
+#include "support/call_log.h"
+#include "support/patch_boxes.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using tv_test::Bytes;
+using tv_test::CallLog;
+using tv_test::SameCalls;
+
+class FakeServices : public app::PatchServices {
+ public:
+  // The script.
+  std::string path = "C:\\in\\costume.img";
+  bool exists = true;
+  std::deque<int> answers{5};  // message-box results in order; 0 once used up
+  int classIndex = 0;
+  app::ByteBuffer costume = Bytes("Neople Img File costume");
+  app::ReadStatus readStatus = app::ReadStatus::Ok;
+  std::string desktop = "C:\\Desktop\\";
+  bool writeSucceeds = true;
+  // What happened.
+  CallLog log;
+  std::map<std::string, app::ByteBuffer> files;
+
+  std::string PathText() override {
+    log.push_back("PathText");
+    return path;
+  }
+  int ClassIndex() override {
+    log.push_back("ClassIndex");
+    return classIndex;
+  }
+  int MsgBox(const app::MsgBoxRequest& box) override {
+    log.push_back(tv_test::DescribeBox(box));
+    if (answers.empty()) return 0;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void FocusPathField() override { log.push_back("Focus"); }
+  bool FileExists(const std::string& p) override {
+    log.push_back("FileExists " + p);
+    return exists;
+  }
+  app::ReadResult ReadWholeFile(const std::string& p) override {
+    log.push_back("Read " + p);
+    if (readStatus != app::ReadStatus::Ok) return {readStatus, {}};
+    return {app::ReadStatus::Ok, app::FileBytes(costume)};
+  }
+  bool WriteWholeFile(const std::string& p, std::span<const app::ByteView> pieces) override {
+    log.push_back("Write " + p);
+    if (!writeSucceeds) return false;
+    app::ByteBuffer& file = files[p];
+    file.clear();
+    for (const app::ByteView piece : pieces) file.insert(file.end(), piece.begin(), piece.end());
+    return true;
+  }
+  std::string DesktopFolder() override {
+    log.push_back("DesktopFolder");
+    return desktop;
+  }
+};
+
+const std::string kOutput0 = "C:\\Desktop\\sprite(鬼剑士无时装修改补丁).NPK";
+
+app::PatchTemplate WithoutPlaceholder(int row) {
+  static const app::ByteBuffer other = Bytes("not in the template");
+  return {app::BuiltinTemplate(row).npk, other};
+}
+
+struct Scenario {
+  const char* what;
+  void (*script)(FakeServices&);
+  CallLog expected;
+  app::TemplateLookup templates = &app::BuiltinTemplate;
+};
+
+const Scenario kScenarios[] = {
+    {"path names nothing: told, no focus",
+     [](FakeServices& s) { s.exists = false; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox missing"}},
+    {"answered 否",
+     [](FakeServices& s) { s.answers = {6}; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm"}},
+    {"question closed with Esc",
+     [](FakeServices& s) { s.answers = {1}; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm"}},
+    {"nothing selected: only the focus moves",
+     [](FakeServices& s) { s.classIndex = -1; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "Focus"}},
+    {"index past the table",
+     [](FakeServices& s) { s.classIndex = 12; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "Focus"}},
+    {"written",
+     [](FakeServices&) {},
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
+      "Read C:\\in\\costume.img", "DesktopFolder", "Write " + kOutput0, "MsgBox written", "Focus"}},
+    {"write failed",
+     [](FakeServices& s) { s.writeSucceeds = false; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
+      "Read C:\\in\\costume.img", "DesktopFolder", "Write " + kOutput0, "MsgBox failed", "Focus"}},
+    {"desktop unknown: nothing written",
+     [](FakeServices& s) { s.desktop.clear(); },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
+      "Read C:\\in\\costume.img", "DesktopFolder", "MsgBox failed", "Focus"}},
+    {"costume unreadable: refused, no focus",
+     [](FakeServices& s) { s.readStatus = app::ReadStatus::Unreadable; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
+      "Read C:\\in\\costume.img", "MsgBox unreadable"}},
+    {"costume empty: refused, no focus",
+     [](FakeServices& s) { s.costume.clear(); },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
+      "Read C:\\in\\costume.img", "MsgBox unreadable"}},
+    {"costume too large for memory",
+     [](FakeServices& s) { s.readStatus = app::ReadStatus::TooLarge; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
+      "Read C:\\in\\costume.img", "MsgBox failed", "Focus"}},
+    {"placeholder missing from the template: no focus",
+     [](FakeServices&) {},
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
+      "Read C:\\in\\costume.img", "MsgBox template broken"},
+     &WithoutPlaceholder},
+};
+
+TEST(GeneratePatch, CallsAndMessagesInOrder) {
+  for (const Scenario& scenario : kScenarios) {
+    FakeServices services;
+    scenario.script(services);
+    app::GeneratePatch(services, scenario.templates);
+    EXPECT_TRUE(SameCalls(scenario.expected, services.log)) << scenario.what;
+    const bool wrote = !services.files.empty();
+    EXPECT_EQ(wrote, std::string(scenario.what) == "written") << scenario.what;
+  }
+}
+
+TEST(GeneratePatch, EveryRowWritesTemplatePrefixAndCostumeUnderItsName) {
+  for (int row = 0; row < app::ClassCount; ++row) {
+    const app::TemplateLayout& layout = app::TemplateLayouts[static_cast<std::size_t>(row)];
+    const app::PatchTemplate set = app::BuiltinTemplate(row);
+    FakeServices services;
+    services.classIndex = row;
+    // Contains the placeholder: inserted as it is, never spliced into.
+    app::ByteBuffer costume = Bytes("Neople Img File");
+    costume.push_back(0);
+    costume.insert(costume.end(), set.placeholder.begin(), set.placeholder.end());
+    services.costume = costume;
+
+    app::GeneratePatch(services);
+
+    const std::string output = "C:\\Desktop\\" + std::string(app::ClassTable[static_cast<std::size_t>(row)].outputFileName);
+    ASSERT_EQ(services.files.count(output), 1u) << "row " << row;
+    app::ByteBuffer expected(set.npk.begin(), set.npk.begin() + static_cast<std::ptrdiff_t>(layout.placeholderOffset));
+    expected.insert(expected.end(), costume.begin(), costume.end());
+    EXPECT_TRUE(services.files[output] == expected) << "row " << row;
+  }
+}
+
+TEST(GeneratePatch, OutputNamesFollowTheClassTable) {
+  // A few rows spelled out, so a slip in the table shows here.
+  const std::pair<int, std::string> rows[] = {
+      {0, "sprite(鬼剑士无时装修改补丁).NPK"},
+      {1, "sprite(女鬼剑无时装修改补丁).NPK"},
+      {8, "sprite(黑暗武士无时装修改补丁).NPK"},
+      {11, "sprite(圣职者无时装修改补丁).NPK"},
+  };
+  for (const auto& [row, name] : rows) {
+    FakeServices services;
+    services.classIndex = row;
+    app::GeneratePatch(services);
+    EXPECT_EQ(services.files.count("C:\\Desktop\\" + name), 1u) << "row " << row;
+  }
+}
+
+}  // namespace

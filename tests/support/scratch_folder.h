@@ -1,0 +1,66 @@
+#pragma once
+// A fresh, empty folder under the system's temporary folder for one test,
+// removed with everything in it afterwards. Its path is plain ASCII, so it
+// reads the same as ANSI text and as native bytes.
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "app/byte_buffer.h"
+#include "app/file_io.h"
+
+namespace tv_test {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    static std::atomic<unsigned> serial{0};
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+      path_ = base / ("tv-test-" + std::to_string(Tick()) + "-" + std::to_string(serial++));
+      std::error_code error;
+      if (std::filesystem::create_directory(path_, error)) break;
+    }
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The path of `name` inside the folder, as text for the file services.
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+  std::string Write(const std::string& name, const app::ByteBuffer& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return File(name);
+  }
+
+ private:
+  static long long Tick() {
+    return static_cast<long long>(std::filesystem::file_time_type::clock::now().time_since_epoch().count());
+  }
+  std::filesystem::path path_;
+};
+
+inline app::ByteBuffer ReadBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return app::ByteBuffer(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Through the program's own file services, so a path is read the way the
+// program reads it (ANSI text on Windows).
+inline app::ByteBuffer Contents(const std::string& path) {
+  const app::ReadResult read = app::ReadWholeFile(path);
+  return app::ByteBuffer(read.bytes.view().begin(), read.bytes.view().end());
+}
+
+inline app::ByteBuffer Bytes(std::string_view text) { return app::ByteBuffer(text.begin(), text.end()); }
+
+}  // namespace tv_test
