@@ -13,10 +13,10 @@ inline constexpr char ToolkitClassName[] = "Ex_DirectUI";
 void StartToolkit(std::optional<UINT32> gdiplusVersion = std::nullopt);
 
 struct ToolkitClassOptions {
-  std::optional<std::string> className;  // "Ex_DirectUI"
-  std::optional<HICON> icon;             // icon resource 129
-  std::optional<UINT> classStyle;        // CS_DBLCLKS
-  std::optional<HCURSOR> cursor;         // IDC_ARROW
+  std::optional<std::string> className = {};  // "Ex_DirectUI"
+  std::optional<HICON> icon = {};             // icon resource 129
+  std::optional<UINT> classStyle = {};        // CS_DBLCLKS
+  std::optional<HCURSOR> cursor = {};         // IDC_ARROW
 };
 bool RegisterToolkitClass(WNDPROC windowProc, const ToolkitClassOptions& options = {});
 

@@ -19,7 +19,9 @@ class DibSurface {
 
   // (Re)makes the surface: releases the previous bitmap and graphics first.
   // Bottom-up unless topDown. Keeps a DC made once against compatibleWith.
+  // False (and no bitmap) when the size is empty or GDI refuses.
   bool Make(HDC compatibleWith, int width, int height, bool topDown = false);
+  // Graphics, bitmap (selected out first), then the DC.
   void Release();
 
   HDC Dc() const { return dc_.get(); }
@@ -27,10 +29,14 @@ class DibSurface {
   GpGraphics* Graphics() const { return graphics_.get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  bool TopDown() const { return topDown_; }
+  void* Bits() const { return bits_; }  // the section's pixels, 4 bytes each
   // The raw 0xAARRGGBB value stored at (x, y), counted from the top.
   std::uint32_t Pixel(int x, int y) const;
 
  private:
+  void DropBitmap() noexcept;  // graphics, then the bitmap; keeps the DC
+
   MemoryDc dc_;
   HBITMAP bitmap_ = nullptr;  // owned; selected into dc_ while alive
   HGDIOBJ oldBitmap_ = nullptr;
