@@ -36,17 +36,17 @@ inline constexpr char WindowObjectProperty[] = "addr_wnd";
 
 // Optional arguments of Create; members left alone are "not given".
 struct WindowOptions {
-  std::span<const unsigned char> skin;  // encoded image; empty = no skin
-  std::optional<COLORREF> keyColour;    // default: the skin's pixel at 85 % / 85 %
-  std::optional<int> captionButtons;    // default: automatic (bit 1024)
+  std::span<const unsigned char> skin = {};  // encoded image; empty = no skin
+  std::optional<COLORREF> keyColour = {};  // default: the skin's pixel at 85 % / 85 %
+  std::optional<int> captionButtons = {};  // default: automatic (bit 1024)
   int opacity = -1;                     // -1 opaque, 0-255 layered
   int stretchSkin = 0;
   int cornerRadius = 5;  // 1 = frameless skin mode
   int controlFades = 1;
-  std::optional<int> fixedSize;
-  std::optional<int> noDrag;
+  std::optional<int> fixedSize = {};
+  std::optional<int> noDrag = {};
   int fadeSkinEdges = 1;
-  std::optional<RectF> nineGridCentre;  // {left, top, width, height} in image pixels
+  std::optional<RectF> nineGridCentre = {};  // {left, top, width, height} in image pixels
 };
 
 // The value of SetCaptionButton: what 1 takes an int (disabled), what 2 a
@@ -230,6 +230,7 @@ class Ex_Window {
   int pressedPosition_ = 0;
   int redrawing_ = 0;  // 1 while composing or fading: mouse routing and control painting pause
   COLORREF keyColour_ = 0;
+  bool keyColourGiven_ = false;  // by Create: the first frame keeps it over the skin's colour
   int mouseCaptured_ = 0;
   int cornerRadius_ = 5;
   int focusCue_ = 0;

@@ -93,6 +93,7 @@ HWND Ex_Window::Create(HWND window, const WindowOptions& options) {
     skinImage_.LoadFromBytes(options.skin);
   }
 
+  keyColourGiven_ = options.keyColour.has_value();
   if (options.keyColour) {
     keyColour_ = *options.keyColour;
   } else if (skinImage_.Handle() != nullptr) {
@@ -196,7 +197,8 @@ void Ex_Window::Attach(HWND window, int stretchSkin, int controlFades, int opaci
     systemMenu_ = GetSystemMenu(window, FALSE);
   }
 
-  Redraw({}, std::nullopt, true);
+  // A key colour given to Create is not overridden by the skin's own.
+  Redraw({}, keyColourGiven_ ? std::optional<COLORREF>(keyColour_) : std::nullopt, true);
 }
 
 void Ex_Window::ResetInputState() {
