@@ -15,6 +15,7 @@
 #include "toolkit/core/colour.h"
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/frame_primitives.h"
+#include "toolkit/window/input_routing.h"
 
 namespace tvtest {
 
@@ -63,6 +64,7 @@ class RecordingControl : public tk::DrawnControl {
     if (record_ && (!paint || recordPaint_)) Log().Add(name_, message, paint ? lParam : static_cast<long long>(wParam));
     lastPosition = position;
     lastPresent = present;
+    lastLParam = lParam;
     if (paint && colour_ != 0) {
       if (tk::WindowEntry* entry = tk::EntryAt(windowIndex)) {
         if (const tk::ControlEntry* control = tk::ControlEntryAt(windowIndex, position)) {
@@ -82,6 +84,7 @@ class RecordingControl : public tk::DrawnControl {
 
   int lastPosition = 0;
   int lastPresent = -1;
+  LPARAM lastLParam = 0;
   int destroyed = 0;
 
  private:
