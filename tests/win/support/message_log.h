@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,20 @@ class MessageLog {
     return e.who == a.who && e.what == a.what && (!e.arg || *e.arg == a.arg);
   }
   static std::string Text(const Expected& e) {
-    return e.who + " " + e.what + (e.arg ? " " + std::to_string(*e.arg) : " *");
+    std::ostringstream text;
+    text << e.who << ' ' << e.what << ' ';
+    if (e.arg) {
+      text << *e.arg;
+    } else {
+      text << '*';
+    }
+    return text.str();
   }
-  static std::string Text(const LoggedEvent& a) { return a.who + " " + a.what + " " + std::to_string(a.arg); }
+  static std::string Text(const LoggedEvent& a) {
+    std::ostringstream text;
+    text << a.who << ' ' << a.what << ' ' << a.arg;
+    return text.str();
+  }
   static std::string Row(const std::string& n, const std::string& left, const std::string& right) {
     char line[160];
     std::snprintf(line, sizeof(line), "%4s  %-34s %s\n", n.c_str(), left.c_str(), right.c_str());
