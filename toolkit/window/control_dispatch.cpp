@@ -1,6 +1,9 @@
 // Delivery of messages, paint requests and application routines to the
 // drawn controls of a window, and hit-testing of their rectangles.
 #include "toolkit/window/ex_window.h"
+
+#include <commctrl.h>  // after windows.h
+
 #include "toolkit/window/input_routing.h"
 
 namespace tk {
@@ -47,6 +50,28 @@ void Ex_Window::CallControlRoutine(ControlRoutine routine, HWND window, int posi
 
 void Ex_Window::PaintRequest(HWND window, int position, LPARAM state) {
   SendToControl(windowIndex_, position, window, WM_PAINT, 0, state, 1, 0);
+}
+
+void Ex_Window::ForgetControl(int position, int controlId) {
+  if (mouseCaptured_ == 1) {
+    mouseCaptured_ = 0;
+    ReleaseCapture();
+  }
+  for (int* tracked : {&focusedPosition_, &hoveredPosition_, &pressedPosition_}) {
+    if (*tracked == position) {
+      *tracked = 0;
+    } else if (*tracked > position) {
+      --*tracked;
+    }
+  }
+  const WindowEntry* entry = Entry();
+  if (tooltipWindow_ != nullptr && entry != nullptr) {
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = entry->handle;
+    tool.uId = static_cast<UINT_PTR>(controlId);
+    SendMessageA(tooltipWindow_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 bool Ex_Window::IsCaptionIconAt(int position) const {

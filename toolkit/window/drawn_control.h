@@ -74,12 +74,16 @@ struct ControlFields {
   DrawnControl* owner = nullptr;  // not owned; what the application's routines receive
 };
 
+// A control should leave its window (RemoveControl, which sends it
+// WM_DESTROY) while it is still whole; a control destroyed while registered
+// is taken out of its window's array without any message, so no entry ever
+// points at a dead object.
 class DrawnControl {
  public:
   DrawnControl() = default;
   DrawnControl(const DrawnControl&) = delete;
   DrawnControl& operator=(const DrawnControl&) = delete;
-  virtual ~DrawnControl() = default;
+  virtual ~DrawnControl();
 
   // The kind's class handler. present 1 = bring the result to the screen now,
   // 0 = paint into the back buffer only.

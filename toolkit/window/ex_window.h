@@ -146,9 +146,12 @@ class Ex_Window {
   // caption buttons.
   RectF TitleRect(int margin) const;
 
- private:
-  friend int RemoveControl(int index, int controlId);
+  // For RemoveControl: ends a capture and forgets the control at this
+  // position as focused, hovered or pressed (later positions move down one),
+  // and removes its tooltip tool.
+  void ForgetControl(int position, int controlId);
 
+ private:
   struct Message {
     HWND window;
     UINT message;

@@ -1,7 +1,5 @@
 #include "toolkit/window/window_list.h"
 
-#include <commctrl.h>  // after windows.h
-
 #include <algorithm>
 
 #include "toolkit/window/ex_window.h"
@@ -65,38 +63,36 @@ DrawnControl* ControlAt(int index, int position) {
   return control ? control->object : nullptr;
 }
 
-int RemoveControl(int index, int controlId) {
+namespace {
+
+// notify: send the control WM_DESTROY; false only for a control that is
+// being destroyed itself.
+int RemoveControlEntry(int index, int controlId, bool notify);
+
+}  // namespace
+
+int RemoveControl(int index, int controlId) { return RemoveControlEntry(index, controlId, true); }
+
+DrawnControl::~DrawnControl() {
+  if (fields.id != 0 && ControlAt(fields.windowIndex, FindControlPosition(fields.windowIndex, fields.id)) == this) {
+    RemoveControlEntry(fields.windowIndex, fields.id, false);
+  }
+}
+
+namespace {
+
+int RemoveControlEntry(int index, int controlId, bool notify) {
   const int position = FindControlPosition(index, controlId);
   if (position < 1) return 0;
   WindowEntry* entry = EntryAt(index);
-  Ex_Window* window = entry->owner;
-  if (window != nullptr) {
-    if (window->mouseCaptured_ == 1) {
-      window->mouseCaptured_ = 0;
-      ReleaseCapture();
-    }
-    for (int* tracked : {&window->focusedPosition_, &window->hoveredPosition_, &window->pressedPosition_}) {
-      if (*tracked == position) {
-        *tracked = 0;
-      } else if (*tracked > position) {
-        --*tracked;
-      }
-    }
-    if (window->tooltipWindow_ != nullptr) {
-      TOOLINFOA tool{};
-      tool.cbSize = TTTOOLINFOA_V2_SIZE;
-      tool.hwnd = entry->handle;
-      tool.uId = static_cast<UINT_PTR>(controlId);
-      SendMessageA(window->tooltipWindow_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-  }
+  if (entry->owner != nullptr) entry->owner->ForgetControl(position, controlId);
 
   const HWND handle = entry->handle;
   DrawnControl* object = entry->controls[static_cast<size_t>(position - 1)].object;
   const RectF covered = entry->controls[static_cast<size_t>(position - 1)].rect;
   // Forced: a hidden control or one with painting suspended must still free
   // what it created.
-  SendToControl(index, position, handle, WM_DESTROY, 0, 0, 1, 1);
+  if (notify) SendToControl(index, position, handle, WM_DESTROY, 0, 0, 1, 1);
 
   // The handler may have changed the array; find the entry again.
   entry = EntryAt(index);
@@ -110,6 +106,8 @@ int RemoveControl(int index, int controlId) {
   RedrawArea(index, covered, true);
   return 1;
 }
+
+}  // namespace
 
 ControlRegistration AppendControl(const ControlEntry& control) {
   const int index = FindWindowIndex(control.parent);

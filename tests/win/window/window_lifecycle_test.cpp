@@ -321,6 +321,39 @@ TEST_F(WindowLifecycle, HiddenControlsStillGetTheirDestroyMessage) {
   EXPECT_EQ(suspended.destroyed, 1);
 }
 
+// A control kind that never removes itself.
+class BareControl : public tk::DrawnControl {
+ public:
+  LRESULT OnEvent(HWND, UINT, WPARAM, LPARAM, int, int, int) override { return 0; }
+  void ShowTooltip(std::string_view) override {}
+};
+
+TEST_F(WindowLifecycle, AControlDestroyedWhileRegisteredLeavesItsWindow) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
+  auto gone = std::make_unique<BareControl>();
+  RecordingControl stays("stays");
+  tk::ControlEntry entry;
+  entry.parent = handle;
+  entry.rect = RectF(10, 10, 20, 20);
+  entry.object = gone.get();
+  entry.owner = gone.get();
+  entry.focusable = 1;
+  gone->fields.autoRedraw = 1;
+  tk::AppendControl(entry);
+  const int staysId = AddControl(handle, stays, {RectF(40, 10, 20, 20)});
+  window.FocusControl(staysId);
+  ASSERT_EQ(window.FocusedPosition(), 2);
+
+  gone.reset();
+
+  EXPECT_EQ(tk::EntryAt(window.WindowIndex())->controls.size(), 1u);
+  EXPECT_EQ(tk::ControlAt(window.WindowIndex(), 1), &stays);
+  EXPECT_EQ(window.FocusedPosition(), 1);
+  SendMessageA(handle, WM_MOUSEMOVE, 0, Point(15, 15));  // where it was: nothing there now
+  EXPECT_EQ(window.HoveredPosition(), 0);
+}
+
 TEST_F(WindowLifecycle, IndexChecksRejectWhatIsNotThere) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
