@@ -45,7 +45,7 @@ int HitTest(int windowIndex, LPARAM lParam, int* id) {
 void Ex_Window::CallControlRoutine(ControlRoutine routine, HWND window, int position) {
   const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
   if (routine == nullptr || entry == nullptr) return;
-  routine(window, entry->id, entry->owner, entry->kind);
+  CallRoutine(routine, window, entry->id, entry->owner, entry->kind);
 }
 
 void Ex_Window::PaintRequest(HWND window, int position, LPARAM state) {

@@ -34,6 +34,11 @@ inline constexpr LPARAM ForwardedKeyMarker = 10086;
 inline constexpr UINT_PTR FadeInTimerId = MSG_CLICKED;
 inline constexpr char WindowObjectProperty[] = "addr_wnd";
 
+namespace detail {
+// The procedure Bind installs: finds the object through "addr_wnd".
+LRESULT CALLBACK SkinnedWindowThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+}  // namespace detail
+
 // Optional arguments of Create; members left alone are "not given".
 struct WindowOptions {
   std::span<const unsigned char> skin = {};  // encoded image; empty = no skin

@@ -38,7 +38,7 @@ void Ex_Window::OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
   const ControlEntry* entry = ControlEntryAt(windowIndex_, focusedPosition_);
   if (entry == nullptr) return;
   const int id = entry->id;
-  if (onKeyDown_ != nullptr && onKeyDown_(window, id, key, lParam) != NotHandled) return;
+  if (onKeyDown_ != nullptr && CallRoutine(onKeyDown_, window, id, key, lParam) != NotHandled) return;
 
   // The routine may have moved or removed the control.
   int position = IsAttached() ? FindControlPosition(windowIndex_, id) : 0;
@@ -77,7 +77,7 @@ void Ex_Window::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
     const ControlEntry* entry = ControlEntryAt(windowIndex_, focusedPosition_);
     if (entry == nullptr) return;
     const int id = entry->id;
-    if (onKeyUp_ != nullptr && onKeyUp_(window, id, key, lParam) != NotHandled) return;
+    if (onKeyUp_ != nullptr && CallRoutine(onKeyUp_, window, id, key, lParam) != NotHandled) return;
     if (!IsAttached()) return;
     if (int position = FindControlPosition(windowIndex_, id); position > 0) {
       SendToControl(windowIndex_, position, window, WM_KEYUP, key, lParam);
@@ -111,7 +111,7 @@ void Ex_Window::OnChar(HWND window, WPARAM character, LPARAM lParam) {
   const ControlEntry* entry = ControlEntryAt(windowIndex_, focusedPosition_);
   if (entry == nullptr) return;
   const int id = entry->id;
-  if (onChar_ != nullptr && onChar_(window, id, character, lParam) != NotHandled) return;
+  if (onChar_ != nullptr && CallRoutine(onChar_, window, id, character, lParam) != NotHandled) return;
   if (!IsAttached()) return;
   if (int position = FindControlPosition(windowIndex_, id); position > 0) {
     SendToControl(windowIndex_, position, window, WM_CHAR, character, lParam);

@@ -201,6 +201,12 @@ void Ex_Window::Attach(HWND window, int stretchSkin, int controlFades, int opaci
   Redraw({}, keyColourGiven_ ? std::optional<COLORREF>(keyColour_) : std::nullopt, true);
 }
 
+WNDPROC Ex_Window::Bind(HWND window) {
+  SetPropA(window, WindowObjectProperty, static_cast<HANDLE>(this));
+  if (WindowEntry* entry = Entry()) entry->owner = this;
+  return &detail::SkinnedWindowThunk;
+}
+
 void Ex_Window::ResetInputState() {
   hoveredPosition_ = 0;
   focusedPosition_ = 0;

@@ -1,15 +1,11 @@
 // The skinned window's procedure: one dispatch table, one small handler per
 // message or message family. Everything not in the table goes to the
 // application's OnMessage routine and then to the previous procedure.
-#include <windowsx.h>
-
-#include <string>
-
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/input_routing.h"
 
 namespace tk {
-namespace {
+namespace detail {
 
 LRESULT CALLBACK SkinnedWindowThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* object = static_cast<Ex_Window*>(GetPropA(window, WindowObjectProperty));
@@ -17,13 +13,7 @@ LRESULT CALLBACK SkinnedWindowThunk(HWND window, UINT message, WPARAM wParam, LP
   return object->WindowProc(window, message, wParam, lParam);
 }
 
-}  // namespace
-
-WNDPROC Ex_Window::Bind(HWND window) {
-  SetPropA(window, WindowObjectProperty, static_cast<HANDLE>(this));
-  if (WindowEntry* entry = Entry()) entry->owner = this;
-  return &SkinnedWindowThunk;
-}
+}  // namespace detail
 
 const Ex_Window::DispatchRow Ex_Window::kDispatch[] = {
     {WM_DESTROY, &Ex_Window::OnDestroyMessage},
@@ -70,7 +60,7 @@ LRESULT Ex_Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 LRESULT Ex_Window::DefaultProcessing(const Message& m, LRESULT result, bool useResult) {
   if (onMessage_ != nullptr) {
-    const LRESULT answer = onMessage_(m.window, m.message, m.wParam, m.lParam);
+    const LRESULT answer = CallRoutine(onMessage_, m.window, m.message, m.wParam, m.lParam);
     if (answer != NotHandled) return answer;
   }
   if (useResult) return result;

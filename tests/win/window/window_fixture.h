@@ -94,7 +94,7 @@ class RecordingControl : public tk::DrawnControl {
   bool recordPaint_ = true;
 };
 
-struct ControlSpec {
+struct ControlLayout {
   tk::RectF rect;
   int kind = tk::KindPushButton;
   int focusable = 1;
@@ -102,15 +102,15 @@ struct ControlSpec {
 };
 
 // Registers a control in the window that owns handle; returns its id.
-inline int AddControl(HWND handle, RecordingControl& control, const ControlSpec& spec) {
+inline int AddControl(HWND handle, RecordingControl& control, const ControlLayout& layout) {
   tk::ControlEntry entry;
   entry.parent = handle;
-  entry.rect = spec.rect;
+  entry.rect = layout.rect;
   entry.object = &control;
   entry.owner = &control;
-  entry.kind = spec.kind;
-  entry.visible = spec.visible;
-  entry.focusable = spec.focusable;
+  entry.kind = layout.kind;
+  entry.visible = layout.visible;
+  entry.focusable = layout.focusable;
   control.fields.autoRedraw = 1;
   return tk::AppendControl(entry).id;
 }
