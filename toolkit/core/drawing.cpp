@@ -12,8 +12,9 @@ namespace tk {
 
 namespace {
 
-void DrawImagePart(GpGraphics* graphics, GpImage* image, const RectF& dest, const RectF& source,
-                   GpImageAttributes* attributes = nullptr) {
+// Source rectangle in pixels, no callback: the one way images are drawn here.
+void PutImage(GpGraphics* graphics, GpImage* image, const RectF& dest, const RectF& source,
+              GpImageAttributes* attributes = nullptr) {
   GdipDrawImageRectRect(graphics, image, dest.X, dest.Y, dest.Width, dest.Height, source.X, source.Y, source.Width,
                         source.Height, UnitPixel, attributes, nullptr, nullptr);
 }
@@ -72,7 +73,7 @@ void DrawNineGrid(GpGraphics* graphics, GpImage* image, const RectF& dest, const
       {rect(dx + ml, dy + dh - B, midW, B), rect(ml, H - B, mw, B)},
       {rect(dx + dw - R, dy + dh - B, R, B), rect(W - R, H - B, R, B)},
   };
-  for (const auto& cell : cells) DrawImagePart(graphics, image, cell.dest, cell.source);
+  for (const auto& cell : cells) PutImage(graphics, image, cell.dest, cell.source);
 }
 
 void DrawImageInRect(GpGraphics* graphics, const Ex_Image& image, const RectF& rect, int diameter, ARGB back,
@@ -91,24 +92,27 @@ void DrawImageInRect(GpGraphics* graphics, const Ex_Image& image, const RectF& r
   const REAL w = static_cast<REAL>(image.Width()), h = static_cast<REAL>(image.Height());
   const RectF whole(0, 0, w, h);
   if (mode == 1) {
-    DrawImagePart(graphics, handle, rect, whole, attributes);
+    PutImage(graphics, handle, rect, whole, attributes);
   } else if (!fadeEdges) {
-    DrawImagePart(graphics, handle, RectF(rect.X, rect.Y, w, h), whole, attributes);
+    PutImage(graphics, handle, RectF(rect.X, rect.Y, w, h), whole, attributes);
   } else {
     // Compose image and fades on a scratch bitmap of the rectangle's size,
     // then put that down in one draw.
     Scratch scratch(Trunc(rect.Width), Trunc(rect.Height));
     if (scratch) {
       GdipGraphicsClear(scratch.graphics.get(), WithAlpha(back, 255));
-      DrawImagePart(scratch.graphics.get(), handle, whole, whole, attributes);
+      PutImage(scratch.graphics.get(), handle, whole, whole, attributes);
       const int fw = Trunc(w > 100 ? 100 : w / 2);
       const int fh = Trunc(h > 100 ? 100 : h / 2);
       const ARGB clear = WithAlpha(back, 0), solid = WithAlpha(back, 255);
-      FillGradient(scratch.graphics.get(), RectF(0, h - fh, w, static_cast<REAL>(fh + 1)), clear, solid,
+      // FillGradient stops one pixel short of its rectangle in both directions;
+      // each fade reaches one pixel further along the edge it runs down, or the
+      // image's bottom-right pixel would be left unfaded.
+      FillGradient(scratch.graphics.get(), RectF(0, h - fh, w + 1, static_cast<REAL>(fh + 1)), clear, solid,
                    LinearGradientModeVertical);
-      FillGradient(scratch.graphics.get(), RectF(w - fw, 0, static_cast<REAL>(fw + 1), h), clear, solid,
+      FillGradient(scratch.graphics.get(), RectF(w - fw, 0, static_cast<REAL>(fw + 1), h + 1), clear, solid,
                    LinearGradientModeHorizontal);
-      DrawImagePart(graphics, scratch.bitmap.get(), rect, RectF(0, 0, rect.Width, rect.Height), attributes);
+      PutImage(graphics, scratch.bitmap.get(), rect, RectF(0, 0, rect.Width, rect.Height), attributes);
     }
   }
 
@@ -244,9 +248,9 @@ void DrawHaloText(const RectF& rect, GpGraphics* graphics, const WCHAR* text, Gp
   GdipSetCompositingQuality(small.graphics.get(), CompositingQualityGammaCorrected);
   GdipSetInterpolationMode(small.graphics.get(), InterpolationModeHighQualityBilinear);
   const RectF smallWhole(0, 0, static_cast<REAL>(smallWidth), static_cast<REAL>(smallHeight));
-  DrawImagePart(small.graphics.get(), spread.bitmap.get(), smallWhole, RectF(0, 0, width, height));
+  PutImage(small.graphics.get(), spread.bitmap.get(), smallWhole, RectF(0, 0, width, height));
 
-  DrawImagePart(graphics, small.bitmap.get(), RectF(rect.X - 2, rect.Y - 2, rect.Width + 2, rect.Height + 3),
+  PutImage(graphics, small.bitmap.get(), RectF(rect.X - 2, rect.Y - 2, rect.Width + 2, rect.Height + 3),
                 smallWhole);
 }
 

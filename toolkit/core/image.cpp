@@ -1,5 +1,6 @@
 #include "toolkit/core/image.h"
 
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -31,8 +32,9 @@ struct Ex_Image::Holder {
 namespace {
 
 GUID FrameDimensionTimeGuid() {
+  const WideText text = ToWide(FrameDimensionTimeText);
   GUID guid{};
-  CLSIDFromString(L"{6AEDBD6D-3FB5-418A-83A6-7F45229DC872}", &guid);
+  CLSIDFromString(text.data(), &guid);
   return guid;
 }
 

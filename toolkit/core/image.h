@@ -27,7 +27,9 @@ class Ex_Image {
 
   // Operations in the order of their slots.
   void Destroy();
-  Ex_Image Copy() const;  // a second record on the same image
+  // A second record on the same image. Copies share everything the image
+  // needs; it is freed once, when the last record releases it.
+  Ex_Image Copy() const;
   void Release();
   GpImage* LoadFromBytes(std::span<const unsigned char> bytes);
   GpImage* LoadFromFile(std::string_view fileName);
@@ -36,6 +38,9 @@ class Ex_Image {
   GpImage* LoadFromIcon(HICON icon);
   GpImage* LoadFromBitmap(HBITMAP bitmap);
   GpImage* Handle() const;
+  // Adopts image (owned from now on). The previous image is not disposed
+  // here but released with its last record; setting the held image again
+  // changes nothing.
   void SetHandle(GpImage* image);
   UINT Width() const;
   UINT Height() const;

@@ -45,4 +45,15 @@ class Canvas {
   tk::GraphicsPtr graphics_;
 };
 
+// True when the graphics has no clip at all (an infinite clip region).
+inline bool HasNoClip(tk::GpGraphics* graphics) {
+  tk::RegionPtr region;
+  tk::GdipCreateRegion(tk::Out(region));
+  BOOL infinite = FALSE;
+  if (region && tk::GdipGetClip(graphics, region.get()) == Gdiplus::Ok) {
+    tk::GdipIsInfiniteRegion(region.get(), graphics, &infinite);
+  }
+  return infinite != FALSE;
+}
+
 }  // namespace tvtest
