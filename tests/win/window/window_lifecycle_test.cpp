@@ -1,0 +1,487 @@
+// Window list and window object: taking a window over, caption decorations,
+// indices and positions when windows and controls go away, and releasing
+// everything on Detach.
+#include <set>
+
+#include "win/support/import_hook.h"
+#include "window_fixture.h"
+
+namespace tvtest {
+namespace {
+
+// Every DC and GDI object the code under test makes and frees while the
+// tally lives (Wine's GetGuiResources is a stub, so the process count alone
+// proves nothing there).
+class GdiTally {
+ public:
+  GdiTally()
+      : createDc_("gdi32.dll", "CreateCompatibleDC", reinterpret_cast<void*>(&CreateDc)),
+        deleteDc_("gdi32.dll", "DeleteDC", reinterpret_cast<void*>(&DeleteDc)),
+        createDib_("gdi32.dll", "CreateDIBSection", reinterpret_cast<void*>(&CreateDib)),
+        deleteObject_("gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&Delete)),
+        getDc_("user32.dll", "GetDC", reinterpret_cast<void*>(&GetWindowDc)),
+        releaseDc_("user32.dll", "ReleaseDC", reinterpret_cast<void*>(&ReleaseWindowDc)) {
+    Live().clear();
+    self_ = this;
+  }
+  ~GdiTally() { self_ = nullptr; }
+  bool Installed() const {
+    return createDc_.Installed() && deleteDc_.Installed() && createDib_.Installed() && deleteObject_.Installed() &&
+           getDc_.Installed() && releaseDc_.Installed();
+  }
+  static std::set<void*>& Live() {
+    static std::set<void*> live;
+    return live;
+  }
+
+ private:
+  static HDC WINAPI CreateDc(HDC dc) {
+    HDC made = self_->createDc_.Original<decltype(&CreateDc)>()(dc);
+    if (made) Live().insert(made);
+    return made;
+  }
+  static BOOL WINAPI DeleteDc(HDC dc) {
+    Live().erase(dc);
+    return self_->deleteDc_.Original<decltype(&DeleteDc)>()(dc);
+  }
+  static HBITMAP WINAPI CreateDib(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                                  DWORD offset) {
+    HBITMAP made = self_->createDib_.Original<decltype(&CreateDib)>()(dc, info, usage, bits, section, offset);
+    if (made) Live().insert(made);
+    return made;
+  }
+  static BOOL WINAPI Delete(HGDIOBJ object) {
+    Live().erase(object);
+    return self_->deleteObject_.Original<decltype(&Delete)>()(object);
+  }
+  static HDC WINAPI GetWindowDc(HWND window) {
+    HDC dc = self_->getDc_.Original<decltype(&GetWindowDc)>()(window);
+    if (dc) Live().insert(dc);
+    return dc;
+  }
+  static int WINAPI ReleaseWindowDc(HWND window, HDC dc) {
+    Live().erase(dc);
+    return self_->releaseDc_.Original<decltype(&ReleaseWindowDc)>()(window, dc);
+  }
+
+  static inline GdiTally* self_ = nullptr;
+  ImportHook createDc_, deleteDc_, createDib_, deleteObject_, getDc_, releaseDc_;
+};
+
+using tk::RectF;
+
+class WindowLifecycle : public SkinnedWindowTest {};
+
+void ExpectRect(const RectF& actual, float x, float y, float width, float height) {
+  EXPECT_EQ(actual.X, x);
+  EXPECT_EQ(actual.Y, y);
+  EXPECT_EQ(actual.Width, width);
+  EXPECT_EQ(actual.Height, height);
+}
+
+TEST_F(WindowLifecycle, AttachRegistersSubclassesAndBindsTheObject) {
+  tk::Ex_Window window;
+  const int before = tk::WindowCount();
+  HWND handle = Skin(window, 300, 200);
+
+  ASSERT_TRUE(window.IsAttached());
+  EXPECT_EQ(tk::WindowCount(), before + 1);
+  EXPECT_EQ(window.WindowIndex(), tk::WindowCount());
+  EXPECT_EQ(tk::FindWindowIndex(handle), window.WindowIndex());
+  EXPECT_EQ(tk::WindowAt(window.WindowIndex()), &window);
+  EXPECT_EQ(GetPropA(handle, tk::WindowObjectProperty), static_cast<HANDLE>(&window));
+  tk::WindowEntry* entry = tk::EntryAt(window.WindowIndex());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->handle, handle);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC)), entry->windowProc);
+  EXPECT_EQ(entry->backBuffer.Width(), GetSystemMetrics(SM_CXMAXTRACK));
+  EXPECT_EQ(entry->backBuffer.Height(), GetSystemMetrics(SM_CYMAXTRACK));
+  EXPECT_EQ(entry->background.Width(), 300);
+  EXPECT_EQ(entry->background.Height(), 200);
+  EXPECT_NE(window.TooltipWindow(), nullptr);
+
+  window.Close();
+  EXPECT_FALSE(window.IsAttached());
+  EXPECT_EQ(tk::FindWindowIndex(handle), 0);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC)), &PlainProc);
+  EXPECT_EQ(GetPropA(handle, tk::WindowObjectProperty), nullptr);
+}
+
+TEST_F(WindowLifecycle, WholeWindowBecomesClientArea) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 320, 150, {}, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  RECT client{};
+  GetClientRect(handle, &client);
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 150);
+}
+
+TEST_F(WindowLifecycle, CaptionButtonsStandAtTheirPositionsFromTheRight) {
+  tk::Ex_Window window;
+  Skin(window, 400, 120, {.captionButtons = tk::CaptionCloseBit | tk::CaptionMinimiseBit});
+
+  ASSERT_EQ(window.CaptionButtonList().size(), 2u);
+  FakeCaptionPart& close = Part(window.CaptionButtonList()[0]);
+  FakeCaptionPart& minimise = Part(window.CaptionButtonList()[1]);
+  EXPECT_EQ(close.ButtonKind(), tk::CaptionCloseBit);
+  EXPECT_EQ(minimise.ButtonKind(), tk::CaptionMinimiseBit);
+  ExpectRect(close.created, 353, 6, 39, 19);
+  ExpectRect(minimise.created, 325, 6, 28, 19);
+  // The layout of every redraw puts them back on the same spots.
+  ExpectRect(close.Rect(), 353, 6, 39, 19);
+  ExpectRect(minimise.Rect(), 325, 6, 28, 19);
+  EXPECT_EQ(window.CaptionIcon(), nullptr);
+
+  EXPECT_EQ(window.CaptionButtonId(tk::CaptionCloseBit), close.Control().fields.id);
+  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMinimiseBit), minimise.Control().fields.id);
+  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMaximiseBit), 0);
+}
+
+TEST_F(WindowLifecycle, EveryCaptionKindTakesItsSlotInOrder) {
+  tk::Ex_Window window;
+  const int all = 4 | 8 | 16 | 32 | 64 | 128 | 256;
+  Skin(window, 500, 120, {.captionButtons = all});
+  const int kinds[] = {4, 8, 16, 32, 64, 128, 256};
+  const float xs[] = {453, 425, 397, 369, 341, 313, 285};
+  ASSERT_EQ(window.CaptionButtonList().size(), 7u);
+  for (size_t i = 0; i < 7; ++i) {
+    SCOPED_TRACE(kinds[i]);
+    EXPECT_EQ(window.CaptionButtonList()[i]->ButtonKind(), kinds[i]);
+    EXPECT_EQ(Part(window.CaptionButtonList()[i]).Rect().X, xs[i]);
+  }
+}
+
+TEST_F(WindowLifecycle, AutomaticCaptionSetFollowsTheWindowStyle) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    std::optional<int> given;
+    int expected;
+  };
+  const Case cases[] = {
+      {"not given, both boxes", WS_POPUP | WS_MAXIMIZEBOX | WS_MINIMIZEBOX, std::nullopt, 1 | 2 | 4 | 8 | 16},
+      {"not given, minimise box", WS_POPUP | WS_MINIMIZEBOX, std::nullopt, 1 | 2 | 4 | 16},
+      {"not given, no boxes", WS_POPUP, std::nullopt, 1 | 2 | 4},
+      {"1024 with maximise box", WS_POPUP | WS_MAXIMIZEBOX, 1024, 1024 | 1 | 2 | 4 | 8},
+      {"given 6", WS_POPUP | WS_MAXIMIZEBOX | WS_MINIMIZEBOX, 6, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::Ex_Window window;
+    HWND handle = Skin(window, 300, 100, {.captionButtons = c.given}, c.style);
+    EXPECT_EQ(window.CaptionButtons(), c.expected);
+    EXPECT_TRUE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
+    EXPECT_EQ(window.CaptionIcon() != nullptr, (c.expected & 1) != 0);
+    const size_t buttons = ((c.expected & 4) ? 1 : 0) + ((c.expected & 8) ? 1 : 0) + ((c.expected & 16) ? 1 : 0);
+    EXPECT_EQ(window.CaptionButtonList().size(), buttons);
+    EXPECT_EQ(window.SystemMenu(), GetSystemMenu(handle, FALSE));
+    DestroyWindow(handle);
+  }
+}
+
+TEST_F(WindowLifecycle, NoCaptionButtonsMeansNoDecorationsAndNoSystemMenuStyle) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 300, 100, {.captionButtons = 0});
+  EXPECT_EQ(window.CaptionButtons(), 0);
+  EXPECT_FALSE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
+  EXPECT_TRUE(window.CaptionButtonList().empty());
+  EXPECT_EQ(window.CaptionIcon(), nullptr);
+}
+
+TEST_F(WindowLifecycle, FixedSizeRemovesTheSizingFrameAndResizableReportsIt) {
+  tk::Ex_Window fixed;
+  HWND fixedHandle = Skin(fixed, 200, 100, {.fixedSize = 1}, WS_POPUP | WS_THICKFRAME);
+  EXPECT_FALSE(GetWindowLongPtrA(fixedHandle, GWL_STYLE) & WS_THICKFRAME);
+  EXPECT_EQ(fixed.Resizable(), 1);
+
+  tk::Ex_Window sizeable;
+  HWND sizeableHandle = Skin(sizeable, 200, 100, {}, WS_POPUP);
+  EXPECT_TRUE(GetWindowLongPtrA(sizeableHandle, GWL_STYLE) & WS_THICKFRAME);
+  EXPECT_EQ(sizeable.Resizable(), 0);
+  EXPECT_EQ(sizeable.Resizable(0), 1);
+  EXPECT_EQ(sizeable.Resizable(3), 0);
+  EXPECT_EQ(sizeable.DragLock(), 1);
+  EXPECT_EQ(sizeable.DragLock(1), 0);
+}
+
+TEST_F(WindowLifecycle, KeyColourComesFromTheSkinUnlessGiven) {
+  // The skin's pixel at 85 % / 85 % (85, 42 of 100 x 50) is the key colour.
+  const auto skin = MakeBmp(100, 50, [](int x, int y) -> std::uint32_t {
+    return (x == 85 && y == 42) ? 0x123456 : 0xC0C0C0;
+  });
+  tk::Ex_Window fromSkin;
+  HWND handle = Skin(fromSkin, 200, 100, {.skin = skin});
+  EXPECT_EQ(fromSkin.KeyColour(), static_cast<COLORREF>(0x563412));
+  EXPECT_EQ(SendMessageA(handle, tk::WM_TK_GETKEYCOLOUR, 0, 0), 0x563412);
+  EXPECT_EQ(reinterpret_cast<tk::GpImage*>(SendMessageA(handle, tk::WM_TK_GETSKINIMAGE, 0, 0)),
+            fromSkin.SkinImage().Handle());
+  EXPECT_NE(fromSkin.SkinImage().Handle(), nullptr);
+
+  tk::Ex_Window given;
+  Skin(given, 200, 100, {.skin = skin, .keyColour = 0x0088FF});
+  EXPECT_EQ(given.KeyColour(), static_cast<COLORREF>(0x0088FF));
+
+  // A skin that fails to load keeps the given colour.
+  const unsigned char junk[] = {1, 2, 3, 4};
+  tk::Ex_Window broken;
+  Skin(broken, 200, 100, {.skin = junk, .keyColour = 0xFF8800});
+  EXPECT_EQ(broken.SkinImage().Handle(), nullptr);
+  EXPECT_EQ(broken.KeyColour(), static_cast<COLORREF>(0xFF8800));
+}
+
+TEST_F(WindowLifecycle, OpaqueWindowsStayOpaqueAndLayeredOnesGetTheirSurface) {
+  tk::Ex_Window opaque;
+  HWND opaqueHandle = Skin(opaque, 200, 100);
+  EXPECT_FALSE(GetWindowLongPtrA(opaqueHandle, GWL_EXSTYLE) & WS_EX_LAYERED);
+  EXPECT_EQ(tk::EntryAt(opaque.WindowIndex())->present.Dc(), nullptr);
+  EXPECT_EQ(opaque.Opacity(100), -1);
+  EXPECT_FALSE(GetWindowLongPtrA(opaqueHandle, GWL_EXSTYLE) & WS_EX_LAYERED);
+
+  tk::Ex_Window layered;
+  HWND layeredHandle = Skin(layered, 200, 100, {.opacity = 170});
+  EXPECT_TRUE(GetWindowLongPtrA(layeredHandle, GWL_EXSTYLE) & WS_EX_LAYERED);
+  EXPECT_EQ(tk::EntryAt(layered.WindowIndex())->present.Width(), 200);
+  EXPECT_EQ(layered.Opacity(), 170);
+  EXPECT_EQ(layered.Opacity(90), 90);
+}
+
+TEST_F(WindowLifecycle, DestroyingTheFirstOfTwoWindowsRenumbersTheSecond) {
+  tk::Ex_Window first;
+  tk::Ex_Window second;
+  HWND firstHandle = Skin(first, 200, 100, {.captionButtons = 0});
+  HWND secondHandle = Skin(second, 200, 100, {.captionButtons = 0});
+  RecordingControl a("a"), b("b");
+  AddControl(secondHandle, a, {RectF(10, 10, 20, 20)});
+  AddControl(secondHandle, b, {RectF(40, 10, 20, 20)});
+  const int firstIndex = first.WindowIndex();
+  ASSERT_EQ(second.WindowIndex(), firstIndex + 1);
+  ASSERT_EQ(a.fields.windowIndex, firstIndex + 1);
+
+  DestroyWindow(firstHandle);
+
+  EXPECT_FALSE(first.IsAttached());
+  EXPECT_EQ(second.WindowIndex(), firstIndex);
+  EXPECT_EQ(tk::FindWindowIndex(secondHandle), firstIndex);
+  EXPECT_EQ(tk::WindowAt(firstIndex), &second);
+  EXPECT_EQ(a.fields.windowIndex, firstIndex);
+  EXPECT_EQ(b.fields.windowIndex, firstIndex);
+  EXPECT_EQ(tk::ControlAt(firstIndex, 2), &b);
+}
+
+TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 300, 100, {.captionButtons = 0});
+  RecordingControl c1("c1"), c2("c2"), c3("c3"), c4("c4"), c5("c5");
+  RecordingControl* controls[] = {&c1, &c2, &c3, &c4, &c5};
+  int ids[5];
+  for (int i = 0; i < 5; ++i) ids[i] = AddControl(handle, *controls[i], {RectF(10.0f + 50 * i, 30, 40, 40)});
+  const int index = window.WindowIndex();
+
+  // Focus on position 5, hover on position 3, press on position 4.
+  ASSERT_EQ(window.FocusControl(ids[4]), 5);
+  SendMessageA(handle, WM_MOUSEMOVE, 0, Point(130, 50));
+  ASSERT_EQ(window.HoveredPosition(), 3);
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(180, 50));
+  ASSERT_EQ(window.PressedPosition(), 4);
+  ASSERT_EQ(window.FocusedPosition(), 4);
+  ASSERT_EQ(window.FocusControl(ids[4]), 5);
+  SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, Point(130, 50));  // captured: hover stays
+
+  EXPECT_EQ(tk::RemoveControl(index, ids[1]), 1);
+  EXPECT_EQ(window.FocusedPosition(), 4);
+  EXPECT_EQ(tk::ControlAt(index, 4), &c5);
+  EXPECT_EQ(window.PressedPosition(), 3);
+  EXPECT_EQ(window.MouseCaptured(), 0);  // a removal ends any capture
+  EXPECT_EQ(c2.fields.id, 0);
+  EXPECT_EQ(c2.fields.windowIndex, 0);
+  EXPECT_EQ(c2.destroyed, 1);
+
+  // The focused control itself: the focus is gone.
+  EXPECT_EQ(tk::RemoveControl(index, ids[4]), 1);
+  EXPECT_EQ(window.FocusedPosition(), 0);
+  EXPECT_EQ(tk::RemoveControl(index, ids[4]), 0);
+  EXPECT_EQ(tk::RemoveControl(index, 999), 0);
+
+  // Ids are reused from the smallest free one; positions are not.
+  RecordingControl c6("c6");
+  EXPECT_EQ(AddControl(handle, c6, {RectF(0, 0, 5, 5)}), ids[1]);
+  EXPECT_EQ(tk::FindControlPosition(index, ids[1]), 4);
+}
+
+TEST_F(WindowLifecycle, HiddenControlsStillGetTheirDestroyMessage) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
+  RecordingControl hidden("hidden"), suspended("suspended");
+  const int hiddenId = AddControl(handle, hidden, {RectF(10, 10, 20, 20), tk::KindLabel, 0, 0});
+  const int suspendedId = AddControl(handle, suspended, {RectF(40, 10, 20, 20)});
+  suspended.fields.autoRedraw = 0;
+  tk::RemoveControl(window.WindowIndex(), hiddenId);
+  tk::RemoveControl(window.WindowIndex(), suspendedId);
+  EXPECT_EQ(hidden.destroyed, 1);
+  EXPECT_EQ(suspended.destroyed, 1);
+}
+
+// A control kind that never removes itself.
+class BareControl : public tk::DrawnControl {
+ public:
+  LRESULT OnEvent(HWND, UINT, WPARAM, LPARAM, int, int, int) override { return 0; }
+  void ShowTooltip(std::string_view) override {}
+};
+
+TEST_F(WindowLifecycle, AControlDestroyedWhileRegisteredLeavesItsWindow) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
+  auto gone = std::make_unique<BareControl>();
+  RecordingControl stays("stays");
+  tk::ControlEntry entry;
+  entry.parent = handle;
+  entry.rect = RectF(10, 10, 20, 20);
+  entry.object = gone.get();
+  entry.owner = gone.get();
+  entry.focusable = 1;
+  gone->fields.autoRedraw = 1;
+  tk::AppendControl(entry);
+  const int staysId = AddControl(handle, stays, {RectF(40, 10, 20, 20)});
+  window.FocusControl(staysId);
+  ASSERT_EQ(window.FocusedPosition(), 2);
+
+  gone.reset();
+
+  EXPECT_EQ(tk::EntryAt(window.WindowIndex())->controls.size(), 1u);
+  EXPECT_EQ(tk::ControlAt(window.WindowIndex(), 1), &stays);
+  EXPECT_EQ(window.FocusedPosition(), 1);
+  SendMessageA(handle, WM_MOUSEMOVE, 0, Point(15, 15));  // where it was: nothing there now
+  EXPECT_EQ(window.HoveredPosition(), 0);
+}
+
+TEST_F(WindowLifecycle, IndexChecksRejectWhatIsNotThere) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
+  RecordingControl only("only");
+  AddControl(handle, only, {RectF(10, 10, 20, 20)});
+  const int index = window.WindowIndex();
+  struct Case {
+    int index, position;
+    bool check, valid;
+  };
+  const Case cases[] = {{index, 0, false, true}, {index, 1, true, true},  {index, 2, true, false},
+                        {index, 0, true, false}, {0, 1, false, false},    {tk::WindowCount() + 1, 1, false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(tk::IsValidIndex(c.index, c.position, c.check), c.valid)
+        << "index " << c.index << " position " << c.position << " check " << c.check;
+  }
+  EXPECT_EQ(tk::WindowAt(0), nullptr);
+  EXPECT_EQ(tk::ControlAt(index, 2), nullptr);
+  EXPECT_EQ(tk::FindControlPosition(0, 1), 0);
+  EXPECT_EQ(tk::RemoveControl(0, 1), 0);
+}
+
+TEST_F(WindowLifecycle, DestroyReleasesEverySurfaceAndControl) {
+  tk::Ex_Window window;
+  HWND handle = MakeTopLevel(300, 200);
+  handles_.push_back(handle);
+  const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  GdiTally tally;
+  ASSERT_TRUE(tally.Installed());
+  window.Create(handle, {.opacity = 170});
+  FinishFadeIn(handle, window);
+  RecordingControl control("control");
+  AddControl(handle, control, {RectF(10, 10, 20, 20)});
+
+  tk::WindowEntry* entry = tk::EntryAt(window.WindowIndex());
+  const HGDIOBJ objects[] = {entry->backBuffer.Bitmap(), entry->background.Bitmap(), entry->present.Bitmap(),
+                             entry->backBuffer.Dc(), entry->background.Dc(), entry->present.Dc()};
+  for (HGDIOBJ object : objects) ASSERT_NE(GetObjectType(object), 0u);
+  HWND tooltip = window.TooltipWindow();
+  ASSERT_TRUE(IsWindow(tooltip));
+
+  DestroyWindow(handle);
+
+  for (HGDIOBJ object : objects) EXPECT_EQ(GetObjectType(object), 0u) << object;
+  EXPECT_FALSE(IsWindow(tooltip));
+  EXPECT_EQ(control.destroyed, 1);
+  EXPECT_EQ(control.fields.id, 0);
+  EXPECT_TRUE(window.CaptionButtonList().empty());
+  EXPECT_EQ(window.CaptionIcon(), nullptr);
+  EXPECT_EQ(window.SkinImage().Handle(), nullptr);
+  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
+  EXPECT_TRUE(GdiTally::Live().empty()) << GdiTally::Live().size() << " DCs or GDI objects left";
+}
+
+TEST_F(WindowLifecycle, CloseReleasesEverySurfaceOfALiveWindow) {
+  tk::Ex_Window window;
+  HWND handle = MakeTopLevel(300, 200);
+  handles_.push_back(handle);
+  GdiTally tally;
+  window.Create(handle, {.skin = SolidBmp(50, 40, 0x808080)});
+  FinishFadeIn(handle, window);
+  ASSERT_GE(GdiTally::Live().size(), 5u);  // window DC, two memory DCs, two DIB sections
+  window.Close();
+  EXPECT_TRUE(GdiTally::Live().empty()) << GdiTally::Live().size() << " DCs or GDI objects left";
+  EXPECT_TRUE(IsWindow(handle));
+  // Nothing of the skinned window answers any more.
+  EXPECT_EQ(SendMessageA(handle, tk::WM_TK_GETKEYCOLOUR, 0, 0), 0);
+}
+
+TEST_F(WindowLifecycle, OneObjectServesOneWindowAfterAnother) {
+  // The message box reuses its window object for every box it shows.
+  tk::Ex_Window window;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    HWND handle = Skin(window, 320, 150, {.keyColour = 0xFF8800, .captionButtons = 6, .opacity = 170});
+    EXPECT_EQ(window.CaptionButtonList().size(), 1u);
+    EXPECT_EQ(window.FadeAlpha(), 0);
+    EXPECT_EQ(window.Redrawing(), 0);
+    EXPECT_EQ(tk::FindWindowIndex(handle), window.WindowIndex());
+    // Closed while its fade-in still runs.
+    window.Redraw({}, std::nullopt, true);
+    SendMessageA(handle, WM_TIMER, tk::FadeInTimerId, 0);
+    DestroyWindow(handle);
+    EXPECT_FALSE(window.IsAttached());
+  }
+}
+
+TEST_F(WindowLifecycle, AcceleratorsAreSetReplacedAndRemoved) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 200, 100);
+  EXPECT_EQ(window.SetAccelerator(3, 'g'), 1);
+  EXPECT_EQ(SendMessageA(handle, tk::WM_TK_SETACCELERATOR, 4, 'o'), 1);
+  EXPECT_EQ(window.SetAccelerator(3, 'h'), 1);
+  ASSERT_EQ(window.Accelerators().size(), 2u);
+  EXPECT_EQ(window.Accelerators()[0].character, 'h');
+  EXPECT_EQ(window.Accelerators()[1].controlId, 4);
+  EXPECT_EQ(window.SetAccelerator(3, 0), 1);
+  EXPECT_EQ(window.SetAccelerator(3, 0), 0);
+  EXPECT_EQ(window.SetAccelerator(9, 0), 0);
+  EXPECT_EQ(window.Accelerators().size(), 1u);
+}
+
+TEST_F(WindowLifecycle, SetCaptionButtonChangesOnlyAButtonOfThatKind) {
+  tk::Ex_Window window;
+  Skin(window, 300, 100, {.captionButtons = tk::CaptionCloseBit});
+  FakeCaptionPart& close = Part(window.CaptionButtonList()[0]);
+  EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 1, 1), 0);
+  EXPECT_EQ(close.Control().fields.disabled, 1);
+  EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 2, std::string_view("关闭")), 0);
+  EXPECT_EQ(close.Control().fields.tooltipText, "关闭");
+  EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 3, RectF(1, 2, 30, 15)), 0);
+  ExpectRect(close.Rect(), 1, 2, 30, 15);
+  EXPECT_EQ(window.SetCaptionButton(tk::CaptionMaximiseBit, 1, 1), 0);
+  EXPECT_EQ(close.Control().fields.disabled, 1);
+}
+
+TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
+  tk::Ex_Window window;
+  Skin(window, 200, 100, {.skin = SolidBmp(40, 30, 0x336699), .cornerRadius = 0});
+  window.SetOnClick(recorders::OnClick);
+  std::unique_ptr<tk::Ex_Window> copy = window.Clone();
+  EXPECT_FALSE(copy->IsAttached());
+  EXPECT_EQ(copy->KeyColour(), window.KeyColour());
+  EXPECT_EQ(copy->CornerRadius(), 0);
+  ASSERT_NE(copy->SkinImage().Handle(), nullptr);
+  EXPECT_NE(copy->SkinImage().Handle(), window.SkinImage().Handle());
+  EXPECT_EQ(copy->SkinImage().Width(), 40u);
+}
+
+}  // namespace
+}  // namespace tvtest

@@ -1,0 +1,19 @@
+#pragma once
+// Partial repaints and the frame drawing that the controls' paint protocol
+// calls back into, addressed by window index.
+#include "toolkit/core/gdiplus_api.h"
+
+namespace tk {
+
+// Repaints a rectangle of the window: background (unless restoreBackground
+// is false), intersecting controls, frame edge; to the screen when present.
+void RedrawArea(int windowIndex, const RectF& rect, bool present, bool restoreBackground = true);
+
+// After a control painted near the window edge: redraws the frame ring (when
+// redrawFrame) and, for layered windows, the transparent margin and shadow.
+void RestoreFrameEdge(int windowIndex, const RectF& rect, bool redrawFrame);
+
+// The two frame rings on the back buffer.
+void DrawWindowFrame(int windowIndex, int width, int height, int margin, int corner);
+
+}  // namespace tk

@@ -1,0 +1,26 @@
+#pragma once
+// Message delivery to drawn controls and the hit-testing and sizing-border
+// geometry of the window procedure.
+#include "toolkit/core/gdiplus_api.h"
+
+namespace tk {
+
+// Mouse position from lParam: low word sign-extended, high word shifted
+// arithmetically.
+inline int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+inline int MouseY(LPARAM lParam) { return static_cast<int>(static_cast<LONG>(lParam)) >> 16; }
+
+// Delivers a message to one control: its class handler, then a bound user
+// handler of the same code. Unless force is set, only visible controls whose
+// autoRedraw is on receive it. 0 for invalid indices.
+LRESULT SendToControl(int windowIndex, int position, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      int present = 1, int force = 0);
+
+// Topmost visible control containing the point of lParam; 0 if none.
+int HitTest(int windowIndex, LPARAM lParam, int* id = nullptr);
+
+// Win32 sizing edge (WMSZ_*) under the point, 0 for none; sets the sizing
+// cursor of that edge. Borders: 8 px top and left, 10 px right and bottom.
+int SizingEdge(int x, int y, int width, int height);
+
+}  // namespace tk

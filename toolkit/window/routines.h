@@ -1,0 +1,41 @@
+#pragma once
+// The application's event routines of a skinned window. Each family has its
+// own typed signature; null means "no routine" and CallRoutine then returns
+// a default value without calling anything.
+#include <type_traits>
+#include <utility>
+
+#include "toolkit/core/gdiplus_api.h"
+
+namespace tk {
+
+class DrawnControl;
+
+// Result of a key or message routine that leaves the message to the window.
+inline constexpr int NotHandled = -1;
+
+// (window, control id, control owner, kind code); the result is not used.
+using ControlRoutine = int (*)(HWND window, int controlId, DrawnControl* owner, int kind);
+// (window, focused control id, key or character, lParam); NotHandled lets the
+// window go on with its own processing.
+using KeyRoutine = int (*)(HWND window, int controlId, WPARAM key, LPARAM lParam);
+// Any result but NotHandled becomes the message result.
+using MessageRoutine = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// (window, graphics and DC of the background bitmap, width, height).
+using PaintRoutine = void (*)(HWND window, GpGraphics* graphics, HDC dc, int width, int height);
+using ResizeRoutine = void (*)(HWND window, int width, int height);
+
+template <class R, class... Params, class... Args>
+R CallRoutine(R (*routine)(Params...), Args&&... args) {
+  static_assert(sizeof...(Params) == sizeof...(Args), "wrong number of routine arguments");
+  if (routine == nullptr) {
+    if constexpr (std::is_void_v<R>) {
+      return;
+    } else {
+      return R{};
+    }
+  }
+  return routine(static_cast<Params>(std::forward<Args>(args))...);
+}
+
+}  // namespace tk

@@ -1,0 +1,185 @@
+// The skinned window's procedure: one dispatch table, one small handler per
+// message or message family. Everything not in the table goes to the
+// application's OnMessage routine and then to the previous procedure.
+#include "toolkit/window/ex_window.h"
+#include "toolkit/window/input_routing.h"
+
+namespace tk {
+namespace detail {
+
+LRESULT CALLBACK SkinnedWindowThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* object = static_cast<Ex_Window*>(GetPropA(window, WindowObjectProperty));
+  if (object == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  return object->WindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace detail
+
+const Ex_Window::DispatchRow Ex_Window::kDispatch[] = {
+    {WM_DESTROY, &Ex_Window::OnDestroyMessage},
+    {WM_MOVE, &Ex_Window::OnMoveMessage},
+    {WM_EXITSIZEMOVE, &Ex_Window::OnMoveMessage},
+    {WM_SIZE, &Ex_Window::OnSizeMessage},
+    {WM_ACTIVATE, &Ex_Window::OnActivateMessage},
+    {WM_KILLFOCUS, &Ex_Window::OnKillFocusMessage},
+    {WM_SETTEXT, &Ex_Window::OnSetTextMessage},
+    {WM_PAINT, &Ex_Window::OnPaintMessage},
+    {WM_CLOSE, &Ex_Window::OnCloseMessage},
+    {WM_GETMINMAXINFO, &Ex_Window::OnGetMinMaxInfo},
+    {WM_WINDOWPOSCHANGING, &Ex_Window::OnWindowPosChanging},
+    {WM_NCCALCSIZE, &Ex_Window::OnNcCalcSize},
+    {WM_NCACTIVATE, &Ex_Window::OnNcActivate},
+    {WM_KEYDOWN, &Ex_Window::OnKeyMessage},
+    {WM_KEYUP, &Ex_Window::OnKeyMessage},
+    {WM_CHAR, &Ex_Window::OnKeyMessage},
+    {WM_SYSKEYDOWN, &Ex_Window::OnKeyMessage},
+    {WM_COMMAND, &Ex_Window::OnCommandMessage},
+    {WM_TIMER, &Ex_Window::OnTimerMessage},
+    {WM_MOUSEMOVE, &Ex_Window::OnMouseMoveMessage},
+    {WM_LBUTTONDOWN, &Ex_Window::OnLButtonDown},
+    {WM_LBUTTONUP, &Ex_Window::OnLButtonUp},
+    {WM_LBUTTONDBLCLK, &Ex_Window::OnLButtonDblClk},
+    {WM_RBUTTONDOWN, &Ex_Window::OnRButtonDown},
+    {WM_RBUTTONUP, &Ex_Window::OnRButtonUp},
+    {WM_MOUSEWHEEL, &Ex_Window::OnMouseWheelMessage},
+    {WM_MOUSELEAVE, &Ex_Window::OnMouseLeaveMessage},
+    {WM_TK_SETACCELERATOR, &Ex_Window::OnToolkitMessage},
+    {WM_TK_GETSKINIMAGE, &Ex_Window::OnToolkitMessage},
+    {WM_TK_GETKEYCOLOUR, &Ex_Window::OnToolkitMessage},
+};
+
+LRESULT Ex_Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Kept before any handler runs: WM_DESTROY detaches, and a routine may
+  // close the window, but the message still belongs to the old procedure.
+  const Message m{window, message, wParam, lParam, oldWindowProc_};
+  for (const DispatchRow& row : kDispatch) {
+    if (row.message == message) return (this->*row.handler)(m);
+  }
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::DefaultProcessing(const Message& m, LRESULT result, bool useResult) {
+  if (onMessage_ != nullptr) {
+    const LRESULT answer = CallRoutine(onMessage_, m.window, m.message, m.wParam, m.lParam);
+    if (answer != NotHandled) return answer;
+  }
+  if (useResult) return result;
+  if (m.previous == nullptr) return DefWindowProcA(m.window, m.message, m.wParam, m.lParam);
+  return CallWindowProcA(m.previous, m.window, m.message, m.wParam, m.lParam);
+}
+
+LRESULT Ex_Window::OnDestroyMessage(const Message& m) {
+  mouseTracking_ = 0;
+  Detach(m.window);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnMoveMessage(const Message& m) {
+  if (WindowEntry* entry = Entry()) GetWindowRect(m.window, &entry->windowRect);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnSizeMessage(const Message& m) {
+  if (WindowEntry* entry = Entry()) GetWindowRect(m.window, &entry->windowRect);
+  OnSize(m.window, LOWORD(m.lParam), HIWORD(m.lParam));
+  return DefaultProcessing(m, 0, true);
+}
+
+LRESULT Ex_Window::OnSetTextMessage(const Message& m) {
+  const char* text = reinterpret_cast<const char*>(m.lParam);
+  SetTitle(text != nullptr ? text : "", true, true);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnPaintMessage(const Message& m) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(m.window, &paint);
+  if (WindowEntry* entry = Entry(); entry != nullptr && dc != nullptr) {
+    const RECT& r = paint.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, entry->backBuffer.Dc(), r.left, r.top, SRCCOPY);
+  }
+  EndPaint(m.window, &paint);
+  return DefaultProcessing(m, 0, true);
+}
+
+LRESULT Ex_Window::OnCloseMessage(const Message& m) {
+  if (closeFade_ != 0) RunCloseAnimation(m.window);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnGetMinMaxInfo(const Message& m) {
+  if (WindowEntry* entry = Entry()) GetWindowRect(m.window, &entry->windowRect);
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = work.right - work.left + 1;
+  const int height = work.bottom - work.top + 1;
+  auto* info = reinterpret_cast<MINMAXINFO*>(m.lParam);
+  if (info != nullptr) {
+    info->ptMaxSize = {width, height - 1};
+    info->ptMaxPosition = {work.left, work.top};
+    const int buttons = static_cast<int>(captionButtonList_.size());
+    info->ptMinTrackSize = {CaptionButtonWidth * buttons + ((captionButtons_ & CaptionCloseBit) ? 11 : 0) + 40, 40};
+  }
+  return DefaultProcessing(m, 0, true);
+}
+
+LRESULT Ex_Window::OnWindowPosChanging(const Message& m) {
+  auto* pos = reinterpret_cast<WINDOWPOS*>(m.lParam);
+  if (pos != nullptr) {
+    const short flags = static_cast<short>(pos->flags & 0xFFFF);
+    if (flags < 0 && (flags & SWP_NOMOVE) == 0 && (flags & SWP_SHOWWINDOW) != 0) {
+      // Shown just below the bottom right corner of the screen.
+      pos->x = GetSystemMetrics(SM_CXSCREEN) - pos->cx;
+      pos->y = GetSystemMetrics(SM_CYSCREEN);
+      return DefaultProcessing(m, 0, true);
+    }
+  }
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnNcCalcSize(const Message& m) {
+  // The whole window is client area.
+  if (m.wParam == 1) return 1;
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnNcActivate(const Message& m) {
+  if (m.wParam == 0) return 1;
+  if (IsIconic(m.window)) return DefaultProcessing(m);
+  return 0;
+}
+
+LRESULT Ex_Window::OnKeyMessage(const Message& m) {
+  switch (m.message) {
+    case WM_KEYDOWN: OnKeyDown(m.window, m.wParam, m.lParam); break;
+    case WM_KEYUP: OnKeyUp(m.window, m.wParam, m.lParam); break;
+    case WM_CHAR: OnChar(m.window, m.wParam, m.lParam); break;
+    case WM_SYSKEYDOWN: OnSysKeyDown(m.window, m.wParam, m.lParam); break;
+    default: break;
+  }
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnCommandMessage(const Message& m) {
+  // Commands chosen from the system menu of the caption icon.
+  SendMessageA(m.window, WM_SYSCOMMAND, m.wParam, 0);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnTimerMessage(const Message& m) {
+  OnTimer(m.window, m.wParam, m.lParam);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnToolkitMessage(const Message& m) {
+  switch (m.message) {
+    case WM_TK_SETACCELERATOR:
+      return SetAccelerator(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
+    case WM_TK_GETSKINIMAGE:
+      return reinterpret_cast<LRESULT>(skinImage_.Handle());
+    default:
+      return static_cast<LRESULT>(keyColour_);
+  }
+}
+
+}  // namespace tk
