@@ -2,7 +2,6 @@
 // and shows, message by message, and the bytes it writes.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,37 +19,19 @@ using tv_test::Bytes;
 using tv_test::CallLog;
 using tv_test::SameCalls;
 
-class FakeServices : public app::PatchServices {
+class FakeServices : public tv_test::ScriptedWindowSide<app::PatchServices> {
  public:
-  // The script.
-  std::string path = "C:\\in\\costume.img";
+  // The script of the file half.
   bool exists = true;
-  std::deque<int> answers{5};  // message-box results in order; 0 once used up
-  int classIndex = 0;
   app::ByteBuffer costume = Bytes("Neople Img File costume");
   app::ReadStatus readStatus = app::ReadStatus::Ok;
   std::string desktop = "C:\\Desktop\\";
   bool writeSucceeds = true;
-  // What happened.
-  CallLog log;
+  // What was written.
   std::map<std::string, app::ByteBuffer> files;
 
-  std::string PathText() override {
-    log.push_back("PathText");
-    return path;
-  }
-  int ClassIndex() override {
-    log.push_back("ClassIndex");
-    return classIndex;
-  }
-  int MsgBox(const app::MsgBoxRequest& box) override {
-    log.push_back(tv_test::DescribeBox(box));
-    if (answers.empty()) return 0;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  void FocusPathField() override { log.push_back("Focus"); }
+  FakeServices() { path = "C:\\in\\costume.img"; }
+
   bool FileExists(const std::string& p) override {
     log.push_back("FileExists " + p);
     return exists;

@@ -1,11 +1,13 @@
 #pragma once
 // The message boxes of patch generation, exactly as the user must see them,
 // and a name for a box request when it matches one of them in every field.
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/generate_patch.h"
+#include "support/call_log.h"
 
 namespace tv_test {
 
@@ -35,5 +37,34 @@ inline std::string DescribeBox(const app::MsgBoxRequest& box) {
   return "MsgBox ? text=" + std::string(box.text) + " set=" + std::to_string(box.buttonSet) +
          " caption=" + (box.caption ? std::string(*box.caption) : "(default)") + " icon=" + std::to_string(box.iconCode);
 }
+
+// The window half of PatchServices, scripted and logged: the path box's
+// text, the drop-down's selection, the answers of the boxes in order (0 once
+// used up) and the focus. Base supplies the file half.
+template <class Base>
+class ScriptedWindowSide : public Base {
+ public:
+  std::string path;
+  int classIndex = 0;
+  std::deque<int> answers{5};
+  CallLog log;
+
+  std::string PathText() override {
+    log.push_back("PathText");
+    return path;
+  }
+  int ClassIndex() override {
+    log.push_back("ClassIndex");
+    return classIndex;
+  }
+  int MsgBox(const app::MsgBoxRequest& box) override {
+    log.push_back(DescribeBox(box));
+    if (answers.empty()) return 0;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void FocusPathField() override { log.push_back("Focus"); }
+};
 
 }  // namespace tv_test

@@ -155,8 +155,8 @@ def _scaled_table(base, quality):
     return [min(255, max(1, (q * scale + 50) // 100)) for q in base]
 
 
-def _huffman_codes(spec):
-    bits, values = spec
+def _huffman_codes(table):
+    bits, values = table
     assert sum(bits) == len(values)
     codes, code, k = {}, 0, 0
     for length in range(1, 17):
@@ -267,8 +267,8 @@ def jpeg_rgb(width, height, rgb, quality=90):
     def segment(marker, payload):
         return struct.pack(">BBH", 0xFF, marker, len(payload) + 2) + payload
 
-    def dht(cls, ident, spec):
-        return bytes([(cls << 4) | ident]) + bytes(spec[0]) + bytes(spec[1])
+    def dht(cls, ident, table):
+        return bytes([(cls << 4) | ident]) + bytes(table[0]) + bytes(table[1])
 
     out = bytearray(b"\xFF\xD8")
     out += segment(0xE0, b"JFIF\0" + struct.pack(">BBBHHBB", 1, 1, 0, 1, 1, 0, 0))

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,30 +26,10 @@ using tv_test::CallLog;
 using tv_test::Contents;
 using tv_test::SameCalls;
 
-class ScriptedWindow : public app::DiskPatchServices {
+class ScriptedWindow : public tv_test::ScriptedWindowSide<app::DiskPatchServices> {
  public:
-  std::string path;
-  int classIndex = 0;
-  std::deque<int> answers{5};
   std::optional<std::string> desktop;  // the real one unless set
-  CallLog log;
 
-  std::string PathText() override {
-    log.push_back("PathText");
-    return path;
-  }
-  int ClassIndex() override {
-    log.push_back("ClassIndex");
-    return classIndex;
-  }
-  int MsgBox(const app::MsgBoxRequest& box) override {
-    log.push_back(tv_test::DescribeBox(box));
-    if (answers.empty()) return 0;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  void FocusPathField() override { log.push_back("Focus"); }
   std::string DesktopFolder() override { return desktop ? *desktop : app::DiskPatchServices::DesktopFolder(); }
 };
 
