@@ -271,11 +271,8 @@ void Ex_Window::Close() {
 }
 
 GpImage* Ex_Window::SkinImageHandle(std::optional<GpImage*> image) {
-  if (image) {
-    // SetHandle does not dispose what it replaces.
-    skinImage_.Release();
-    skinImage_.SetHandle(*image);
-  }
+  // SetHandle lets the previous image go and keeps one handed back to it.
+  if (image) skinImage_.SetHandle(*image);
   return skinImage_.Handle();
 }
 

@@ -68,6 +68,30 @@ class GdiTally {
   ImportHook createDc_, deleteDc_, createDib_, deleteObject_, getDc_, releaseDc_;
 };
 
+// Every image handed to GdipDisposeImage while it lives, in order.
+class DisposeRecorder {
+ public:
+  DisposeRecorder() : hook_("gdiplus.dll", "GdipDisposeImage", reinterpret_cast<void*>(&Dispose)) {
+    Disposed().clear();
+    self_ = this;
+  }
+  ~DisposeRecorder() { self_ = nullptr; }
+  bool Installed() const { return hook_.Installed(); }
+  static std::vector<tk::GpImage*>& Disposed() {
+    static std::vector<tk::GpImage*> disposed;
+    return disposed;
+  }
+
+ private:
+  static tk::GpStatus WINGDIPAPI Dispose(tk::GpImage* image) {
+    Disposed().push_back(image);
+    return self_->hook_.Original<decltype(&Dispose)>()(image);
+  }
+
+  static inline DisposeRecorder* self_ = nullptr;
+  ImportHook hook_;
+};
+
 using tk::RectF;
 
 class WindowLifecycle : public SkinnedWindowTest {};
@@ -454,6 +478,29 @@ TEST_F(WindowLifecycle, AcceleratorsAreSetReplacedAndRemoved) {
   EXPECT_EQ(window.SetAccelerator(3, 0), 0);
   EXPECT_EQ(window.SetAccelerator(9, 0), 0);
   EXPECT_EQ(window.Accelerators().size(), 1u);
+}
+
+TEST_F(WindowLifecycle, SkinImageHandleReplacesTheSkinAndKeepsTheOneItHolds) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 200, 100, {.skin = SolidBmp(40, 30, 0x336699), .captionButtons = 0});
+  DisposeRecorder recorder;
+  ASSERT_TRUE(recorder.Installed());
+  tk::GpImage* held = window.SkinImageHandle();
+  ASSERT_NE(held, nullptr);
+
+  // Handed back, the skin stays the window's and stays alive.
+  EXPECT_EQ(window.SkinImageHandle(held), held);
+  EXPECT_TRUE(DisposeRecorder::Disposed().empty()) << "the held skin was disposed";
+  EXPECT_EQ(window.SkinImage().Width(), 40u);
+
+  // A new image replaces it: the old one goes at once, the new one with the window.
+  tk::GpBitmap* other = nullptr;
+  ASSERT_EQ(tk::GdipCreateBitmapFromScan0(20, 10, 0, PixelFormat32bppARGB, nullptr, &other), tk::Ok);
+  EXPECT_EQ(window.SkinImageHandle(other), other);
+  EXPECT_EQ(DisposeRecorder::Disposed(), std::vector<tk::GpImage*>{held});
+  EXPECT_EQ(reinterpret_cast<tk::GpImage*>(SendMessageA(handle, tk::WM_TK_GETSKINIMAGE, 0, 0)), other);
+  DestroyWindow(handle);
+  EXPECT_EQ(DisposeRecorder::Disposed(), (std::vector<tk::GpImage*>{held, other}));
 }
 
 TEST_F(WindowLifecycle, SetCaptionButtonChangesOnlyAButtonOfThatKind) {
