@@ -87,6 +87,10 @@ std::unique_ptr<Ex_Window> Ex_Window::Clone() const {
 }
 
 HWND Ex_Window::Create(HWND window, const WindowOptions& options) {
+  // Off the previous window first: detaching there releases the skin, which
+  // must not take the one loaded below with it.
+  Close();
+
   if (options.skin.empty()) {
     skinImage_.Release();
   } else {

@@ -465,6 +465,22 @@ TEST_F(WindowLifecycle, OneObjectServesOneWindowAfterAnother) {
   }
 }
 
+TEST_F(WindowLifecycle, CreateOnAnAttachedObjectMovesItWithItsNewSkin) {
+  tk::Ex_Window window;
+  HWND first = Skin(window, 200, 100, {.skin = SolidBmp(40, 30, 0xFF0000), .captionButtons = 0});
+  HWND second = Skin(window, 200, 100, {.skin = SolidBmp(60, 50, 0x00FF00), .captionButtons = 0, .cornerRadius = 1});
+
+  EXPECT_EQ(tk::FindWindowIndex(first), 0);
+  EXPECT_EQ(GetPropA(first, tk::WindowObjectProperty), nullptr);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(first, GWLP_WNDPROC)), &PlainProc);
+  EXPECT_EQ(tk::FindWindowIndex(second), window.WindowIndex());
+  ASSERT_NE(window.SkinImage().Handle(), nullptr) << "the new skin went with the old window";
+  EXPECT_EQ(window.SkinImage().Width(), 60u);
+  tk::DibSurface& back = tk::EntryAt(window.WindowIndex())->backBuffer;
+  tk::GdipFlush(back.Graphics(), tk::FlushIntentionSync);
+  EXPECT_TRUE(PixelAt(back, 30, 25, 0xFF00FF00, 1));
+}
+
 TEST_F(WindowLifecycle, AcceleratorsAreSetReplacedAndRemoved) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 200, 100);
