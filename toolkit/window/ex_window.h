@@ -223,7 +223,8 @@ class Ex_Window {
   void FadeInTick(HWND window);
   void RunCloseAnimation(HWND window);
   void SlideFrame(WindowEntry& entry, DibSurface& target, int alpha, int offset, int type, int span);
-  void AppearStep(WindowEntry& entry, int type);
+  // False when the window went away while it was being shown.
+  bool AppearStep(HWND window, int type);
 
   void MakeWindowSurfaces(WindowEntry& entry);
   void ResetInputState();

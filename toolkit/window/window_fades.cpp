@@ -162,18 +162,22 @@ void Ex_Window::RunCloseAnimation(HWND window) {
   redrawing_ = 0;
 }
 
-void Ex_Window::AppearStep(WindowEntry& entry, int type) {
-  const HWND window = entry.handle;
+bool Ex_Window::AppearStep(HWND window, int type) {
+  WindowEntry* entry = Entry();
+  if (entry == nullptr) return false;
   const int width = size_.cx;
   const int height = size_.cy;
   redrawing_ = 1;
   DibSurface frame;
-  MakeTemporary(frame, entry.windowDc.get(), width, height);
-  HDC source = entry.backBuffer.Dc();
-  BlendWhole(frame, source, width, height, 1, window);
+  MakeTemporary(frame, entry->windowDc.get(), width, height);
+  BlendWhole(frame, entry->backBuffer.Dc(), width, height, 1, window);
   PushLayered(window, frame.Dc(), width, height);
   ShowWindow(window, SW_SHOWNORMAL);
-  const int u = entry.Layered() ? entry.opacity : 255;
+  // Showing activates the window, and its routines may close it.
+  entry = Entry();
+  if (entry == nullptr || entry->handle != window) return false;
+  HDC source = entry->backBuffer.Dc();
+  const int u = entry->Layered() ? entry->opacity : 255;
   if (type == 1) {
     for (int i = 1; i <= kSteps; ++i) {
       ClearSurface(frame);
@@ -189,6 +193,7 @@ void Ex_Window::AppearStep(WindowEntry& entry, int type) {
   PushLayered(window, frame.Dc(), width, height);
   frame.Release();
   redrawing_ = 0;
+  return true;
 }
 
 void Ex_Window::FadeIn(int type) {
@@ -199,15 +204,15 @@ void Ex_Window::FadeIn(int type) {
     BlendConstant(entry->present.Dc(), 0, 0, size_.cx, size_.cy, entry->backBuffer.Dc(), 0, 0, size_.cx, size_.cy,
                   1);
     PushLayered(window, entry->present.Dc(), size_.cx, size_.cy);
-    AppearStep(*entry, type);
+    AppearStep(window, type);
     return;
   }
   // The opaque window is layered just for the animation.
   const LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
   SetWindowLongPtrA(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-  AppearStep(*entry, type);
+  if (!AppearStep(window, type)) return;
   SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
-  entry->present.Release();
+  if (WindowEntry* shown = Entry()) shown->present.Release();
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 

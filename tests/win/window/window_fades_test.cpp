@@ -205,5 +205,26 @@ TEST_F(WindowFades, FadeInOfAnOpaqueWindowLeavesItOpaque) {
   EXPECT_EQ(tk::EntryAt(window.WindowIndex())->present.Dc(), nullptr);
 }
 
+LRESULT DestroyWhenShown(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_SHOWWINDOW && wParam) DestroyWindow(window);
+  return tk::NotHandled;
+}
+
+TEST_F(WindowFades, FadeInStopsWhenShowingTheWindowClosesIt) {
+  for (int opacity : {-1, 170}) {
+    SCOPED_TRACE(opacity);
+    tk::Ex_Window window;
+    HWND handle = Begin(window, {.captionButtons = 0, .opacity = opacity, .fixedSize = 1});
+    FinishFadeIn(handle, window);
+    window.SetOnMessage(DestroyWhenShown);
+    Alphas().clear();
+    window.FadeIn(1);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_FALSE(window.IsAttached());
+    EXPECT_EQ(Join(Alphas()), "1") << "no step after the window was gone";
+    EXPECT_EQ(window.Redrawing(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace tvtest
