@@ -86,12 +86,14 @@ void Ex_Window::ShowTooltipOf(int position) {
 }
 
 void Ex_Window::RouteCapturedMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* hit) {
-  const int index = windowIndex_;
-  const int pressed = pressedPosition_;
-  SendToControl(index, pressed, window, message, wParam, lParam);
+  SendToControl(windowIndex_, pressedPosition_, window, message, wParam, lParam);
   if (message != WM_LBUTTONUP) return;
 
   ReleaseCapture();
+  // Handlers may have removed controls or closed windows (this one too):
+  // the index and the pressed position are read again.
+  const int index = windowIndex_;
+  const int pressed = pressedPosition_;
   const int position = HitTest(index, lParam);
   *hit = position;
   // Cleared before the call-outs: a click routine may open a modal box or
@@ -121,10 +123,11 @@ void Ex_Window::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return;
   }
 
-  const int index = windowIndex_;
-  int position = HitTest(index, lParam);
+  // Routines may close other windows, which renumbers this one: after a
+  // call-out, the window is looked up by windowIndex_ and the control by id.
+  int position = HitTest(windowIndex_, lParam);
   const int hovered = hoveredPosition_;
-  if (position != hovered && hovered != 0 && IsVisibleAt(index, hovered)) {
+  if (position != hovered && hovered != 0 && IsVisibleAt(windowIndex_, hovered)) {
     PaintRequest(window, hovered, PaintMouseLeft);
     CallControlRoutine(onMouseLeave_, window, hovered);
     if (!IsAttached()) return;
@@ -132,7 +135,7 @@ void Ex_Window::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   }
 
   if (position > 0) {
-    const ControlEntry* entry = ControlEntryAt(index, position);
+    const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
     DrawnControl* control = entry->object;
     const int id = entry->id;
     if (message == WM_LBUTTONDOWN) {
@@ -142,17 +145,20 @@ void Ex_Window::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         pressedPosition_ = position;
         SetCapture(window);
         const int previous = focusedPosition_;
-        if (previous != 0 && previous != position && IsVisibleAt(index, previous)) {
+        if (previous != 0 && previous != position && IsVisibleAt(windowIndex_, previous)) {
           PaintRequest(window, previous, PaintFocusLost);
           CallControlRoutine(onBlur_, window, previous);
+          if (!IsAttached()) return;
+          position = FindControlPosition(windowIndex_, id);
         }
-        focusedPosition_ = position;
-        CallControlRoutine(onFocus_, window, position);
-        TakeKeyboardFocus(window);
+        if (position > 0) {
+          focusedPosition_ = position;
+          CallControlRoutine(onFocus_, window, position);
+          TakeKeyboardFocus(window);
+        }
       } else if ((noDrag_ & 1) == 0) {
         StartWindowDrag(window);
       }
-      // Routines above may have changed the array.
       if (!IsAttached()) return;
       position = FindControlPosition(windowIndex_, id);
       if (position == 0) {

@@ -1,6 +1,8 @@
 // Window procedure and input routing: message sequences for mouse, keyboard,
 // focus and activation, the caption behaviour of a frameless window and the
 // geometry of its sizing borders.
+#include <utility>
+
 #include "window_fixture.h"
 
 namespace tvtest {
@@ -711,6 +713,90 @@ TEST_F(WindowInput, AClickRoutineMayDestroyTheWindow) {
       {"OnBlur", "", id},
       {"button", "WM_DESTROY", 0},
   }));
+}
+
+// What the re-entrant routines below act on.
+HWND g_windowToClose = nullptr;
+int g_controlToRemove = 0;
+int g_removeFrom = 0;
+
+int CloseOtherWindowOnLeave(HWND, int id, tk::DrawnControl*, int) {
+  Log().Add("OnMouseLeave", "", id);
+  if (g_windowToClose != nullptr) DestroyWindow(std::exchange(g_windowToClose, nullptr));
+  return 0;
+}
+
+TEST_F(WindowInput, HoverMovesOnWhenALeaveRoutineClosesAnEarlierWindow) {
+  tk::Ex_Window earlier;
+  HWND earlierHandle = Skin(earlier, 100, 60, {.captionButtons = 0});
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  ASSERT_EQ(window.WindowIndex(), earlier.WindowIndex() + 1);
+  window.SetOnMouseLeave(CloseOtherWindowOnLeave);
+  RecordingControl a("a"), b("b");
+  const int aId = AddControl(handle, a, {RectF(10, 40, 30, 20)});
+  const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
+  a.Record(false);
+  b.Record(false);
+  SendMessageA(handle, WM_MOUSEMOVE, 0, Point(20, 50));
+  Begin();
+
+  g_windowToClose = earlierHandle;
+  SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 50));
+  EXPECT_FALSE(IsWindow(earlierHandle));
+  EXPECT_EQ(window.WindowIndex(), tk::FindWindowIndex(handle));
+  EXPECT_TRUE(Log().Matches({{"OnMouseLeave", "", aId}, {"OnMouseEnter", "", bId}}));
+  EXPECT_EQ(window.HoveredPosition(), 2);
+}
+
+int RemoveControlOnBlur(HWND, int id, tk::DrawnControl*, int) {
+  Log().Add("OnBlur", "", id);
+  if (g_controlToRemove != 0) tk::RemoveControl(g_removeFrom, std::exchange(g_controlToRemove, 0));
+  return 0;
+}
+
+void RemoveControlOnRelease(int windowIndex, int, WPARAM, LPARAM, int) {
+  if (g_controlToRemove != 0) tk::RemoveControl(windowIndex, std::exchange(g_controlToRemove, 0));
+}
+
+TEST_F(WindowInput, PressAndClickFollowTheControlWhenRoutinesRemoveAnEarlierOne) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  window.SetOnBlur(RemoveControlOnBlur);
+  RecordingControl a("a"), b("b"), c("c");
+  const int aId = AddControl(handle, a, {RectF(10, 40, 30, 20)});
+  const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
+  const int cId = AddControl(handle, c, {RectF(90, 40, 30, 20)});
+  a.Record(false);
+  b.Record(false);
+  c.Record(false);
+  g_removeFrom = window.WindowIndex();
+
+  // Blurring the focused first control removes it: the focus goes to the
+  // pressed one, one place down. (The removal ends the capture, so the
+  // release is no click.)
+  window.FocusControl(aId);
+  Begin();
+  g_controlToRemove = aId;
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(100, 50));
+  EXPECT_EQ(window.FocusedPosition(), tk::FindControlPosition(window.WindowIndex(), cId));
+  EXPECT_EQ(window.PressedPosition(), window.FocusedPosition());
+  SendMessageA(handle, WM_LBUTTONUP, 0, Point(100, 50));
+  EXPECT_TRUE(Log().Matches({
+      {"OnMouseLeave", "", aId},  // FocusControl made it the hovered control
+      {"OnBlur", "", aId},
+      {"OnFocus", "", cId},
+      {"OnMouseDown", "", cId},
+      {"OnMouseUp", "", cId},
+  }));
+
+  // The pressed control's own release handler removes an earlier control: the click is still its.
+  c.fields.events.Bind(WM_LBUTTONUP, RemoveControlOnRelease);
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(100, 50));
+  Begin();
+  g_controlToRemove = bId;
+  SendMessageA(handle, WM_LBUTTONUP, 0, Point(100, 50));
+  EXPECT_TRUE(Log().Matches({{"OnClick", "", cId}, {"OnMouseUp", "", cId}}));
 }
 
 }  // namespace
