@@ -62,10 +62,9 @@ std::unique_ptr<Ex_Window> Ex_Window::Clone() const {
   copy->fixedSize_ = fixedSize_;
   copy->noDrag_ = noDrag_;
   copy->fadeSkinEdges_ = fadeSkinEdges_;
-  if (GpImage* image = skinImage_.Handle()) {
-    GpImage* clone = nullptr;
-    if (GdipCloneImage(image, &clone) == Ok) copy->skinImage_.SetHandle(clone);
-  }
+  // Shared, not cloned: a GDI+ clone may still read the encoded bytes that
+  // only the original's record keeps alive.
+  copy->skinImage_ = skinImage_.Copy();
   copy->onMouseEnter_ = onMouseEnter_;
   copy->onMouseLeave_ = onMouseLeave_;
   copy->onMouseDown_ = onMouseDown_;

@@ -68,28 +68,40 @@ class GdiTally {
   ImportHook createDc_, deleteDc_, createDib_, deleteObject_, getDc_, releaseDc_;
 };
 
-// Every image handed to GdipDisposeImage while it lives, in order.
-class DisposeRecorder {
+// Every image handed to GdipDisposeImage and every block handed to
+// GlobalFree while it lives, in order.
+class ReleaseRecorder {
  public:
-  DisposeRecorder() : hook_("gdiplus.dll", "GdipDisposeImage", reinterpret_cast<void*>(&Dispose)) {
+  ReleaseRecorder()
+      : dispose_("gdiplus.dll", "GdipDisposeImage", reinterpret_cast<void*>(&Dispose)),
+        free_("kernel32.dll", "GlobalFree", reinterpret_cast<void*>(&Free)) {
     Disposed().clear();
+    Freed().clear();
     self_ = this;
   }
-  ~DisposeRecorder() { self_ = nullptr; }
-  bool Installed() const { return hook_.Installed(); }
+  ~ReleaseRecorder() { self_ = nullptr; }
+  bool Installed() const { return dispose_.Installed() && free_.Installed(); }
   static std::vector<tk::GpImage*>& Disposed() {
     static std::vector<tk::GpImage*> disposed;
     return disposed;
+  }
+  static std::vector<HGLOBAL>& Freed() {
+    static std::vector<HGLOBAL> freed;
+    return freed;
   }
 
  private:
   static tk::GpStatus WINGDIPAPI Dispose(tk::GpImage* image) {
     Disposed().push_back(image);
-    return self_->hook_.Original<decltype(&Dispose)>()(image);
+    return self_->dispose_.Original<decltype(&Dispose)>()(image);
+  }
+  static HGLOBAL WINAPI Free(HGLOBAL block) {
+    Freed().push_back(block);
+    return self_->free_.Original<decltype(&Free)>()(block);
   }
 
-  static inline DisposeRecorder* self_ = nullptr;
-  ImportHook hook_;
+  static inline ReleaseRecorder* self_ = nullptr;
+  ImportHook dispose_, free_;
 };
 
 using tk::RectF;
@@ -499,24 +511,24 @@ TEST_F(WindowLifecycle, AcceleratorsAreSetReplacedAndRemoved) {
 TEST_F(WindowLifecycle, SkinImageHandleReplacesTheSkinAndKeepsTheOneItHolds) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 200, 100, {.skin = SolidBmp(40, 30, 0x336699), .captionButtons = 0});
-  DisposeRecorder recorder;
+  ReleaseRecorder recorder;
   ASSERT_TRUE(recorder.Installed());
   tk::GpImage* held = window.SkinImageHandle();
   ASSERT_NE(held, nullptr);
 
   // Handed back, the skin stays the window's and stays alive.
   EXPECT_EQ(window.SkinImageHandle(held), held);
-  EXPECT_TRUE(DisposeRecorder::Disposed().empty()) << "the held skin was disposed";
+  EXPECT_TRUE(ReleaseRecorder::Disposed().empty()) << "the held skin was disposed";
   EXPECT_EQ(window.SkinImage().Width(), 40u);
 
   // A new image replaces it: the old one goes at once, the new one with the window.
   tk::GpBitmap* other = nullptr;
   ASSERT_EQ(tk::GdipCreateBitmapFromScan0(20, 10, 0, PixelFormat32bppARGB, nullptr, &other), tk::Ok);
   EXPECT_EQ(window.SkinImageHandle(other), other);
-  EXPECT_EQ(DisposeRecorder::Disposed(), std::vector<tk::GpImage*>{held});
+  EXPECT_EQ(ReleaseRecorder::Disposed(), std::vector<tk::GpImage*>{held});
   EXPECT_EQ(reinterpret_cast<tk::GpImage*>(SendMessageA(handle, tk::WM_TK_GETSKINIMAGE, 0, 0)), other);
   DestroyWindow(handle);
-  EXPECT_EQ(DisposeRecorder::Disposed(), (std::vector<tk::GpImage*>{held, other}));
+  EXPECT_EQ(ReleaseRecorder::Disposed(), (std::vector<tk::GpImage*>{held, other}));
 }
 
 TEST_F(WindowLifecycle, SetCaptionButtonChangesOnlyAButtonOfThatKind) {
@@ -542,8 +554,19 @@ TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
   EXPECT_EQ(copy->KeyColour(), window.KeyColour());
   EXPECT_EQ(copy->CornerRadius(), 0);
   ASSERT_NE(copy->SkinImage().Handle(), nullptr);
-  EXPECT_NE(copy->SkinImage().Handle(), window.SkinImage().Handle());
   EXPECT_EQ(copy->SkinImage().Width(), 40u);
+
+  // GDI+ may decode a skin's bytes again at any time: they stay allocated
+  // while the copy holds the skin, after the original let go of it.
+  ReleaseRecorder recorder;
+  ASSERT_TRUE(recorder.Installed());
+  window.Close();
+  EXPECT_TRUE(ReleaseRecorder::Freed().empty()) << "the skin's bytes were freed under the copy";
+  EXPECT_TRUE(ReleaseRecorder::Disposed().empty());
+  EXPECT_EQ(copy->SkinImage().Width(), 40u);
+  copy.reset();
+  EXPECT_EQ(ReleaseRecorder::Freed().size(), 1u);
+  EXPECT_EQ(ReleaseRecorder::Disposed().size(), 1u);
 }
 
 }  // namespace
