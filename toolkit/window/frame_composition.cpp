@@ -50,6 +50,11 @@ ImageAttributesPtr AlphaScaling(int alpha) {
   return attributes;
 }
 
+// The skin's base colour: its pixel at 85 % of width and height.
+COLORREF SkinKeyColour(const Ex_Image& skin) {
+  return ColorRefFromArgb(skin.Pixel(Trunc(0.85 * skin.Width()), Trunc(0.85 * skin.Height())));
+}
+
 int EdgeFade(UINT size) { return size > 100 ? 100 : static_cast<int>(size / 2); }
 
 }  // namespace
@@ -153,9 +158,7 @@ int Ex_Window::Redraw(std::span<const unsigned char> skin, std::optional<COLORRE
 
   if (!skin.empty()) skinImage_.LoadFromBytes(skin);
   if (!keyColour || *keyColour == static_cast<COLORREF>(-1)) {
-    if (skinImage_.Handle() != nullptr) {
-      keyColour_ = ColorRefFromArgb(skinImage_.Pixel(Trunc(0.85 * skinImage_.Width()), Trunc(0.85 * skinImage_.Height())));
-    }
+    if (skinImage_.Handle() != nullptr) keyColour_ = SkinKeyColour(skinImage_);
   } else {
     keyColour_ = *keyColour;
   }

@@ -24,10 +24,6 @@ FadeStepHook& Hook() {
   return hook;
 }
 
-bool MakeTemporary(DibSurface& surface, HDC compatibleWith, int width, int height) {
-  return surface.Make(compatibleWith, width, height);
-}
-
 void BlendWhole(DibSurface& target, HDC source, int width, int height, int alpha, HWND window) {
   BlendConstant(target.Dc(), 0, 0, width, height, source, 0, 0, width, height, alpha);
   detail::ReportFadeStep(window, alpha);
@@ -115,7 +111,7 @@ void Ex_Window::RunCloseAnimation(HWND window) {
   }
 
   DibSurface frame;
-  MakeTemporary(frame, entry->windowDc.get(), width, height);
+  frame.Make(entry->windowDc.get(), width, height);
   const int a = entry->opacity;
   HDC source = entry->present.Dc();
 
@@ -169,7 +165,7 @@ bool Ex_Window::AppearStep(HWND window, int type) {
   const int height = size_.cy;
   redrawing_ = 1;
   DibSurface frame;
-  MakeTemporary(frame, entry->windowDc.get(), width, height);
+  frame.Make(entry->windowDc.get(), width, height);
   BlendWhole(frame, entry->backBuffer.Dc(), width, height, 1, window);
   PushLayered(window, frame.Dc(), width, height);
   ShowWindow(window, SW_SHOWNORMAL);

@@ -1,7 +1,5 @@
 // Ex_Window lifetime: Create, Attach, Detach, Close, Release, Clone and the
 // property operations that only store values.
-#include "toolkit/core/colour.h"
-#include "toolkit/core/geometry.h"
 #include "toolkit/window/ex_window.h"
 
 #include <commctrl.h>  // after windows.h
@@ -13,13 +11,6 @@ void SetStyleBits(HWND window, int index, LONG_PTR bits, bool on) {
   const LONG_PTR style = GetWindowLongPtrA(window, index);
   const LONG_PTR wanted = on ? (style | bits) : (style & ~bits);
   if (wanted != style) SetWindowLongPtrA(window, index, wanted);
-}
-
-// The skin's base colour: its pixel at 85 % of width and height.
-COLORREF SkinKeyColour(const Ex_Image& skin) {
-  const int x = Trunc(0.85 * skin.Width());
-  const int y = Trunc(0.85 * skin.Height());
-  return ColorRefFromArgb(skin.Pixel(x, y));
 }
 
 bool MakeSurface(DibSurface& surface, HDC compatibleWith, int width, int height) {
@@ -90,18 +81,10 @@ HWND Ex_Window::Create(HWND window, const WindowOptions& options) {
   // must not take the one loaded below with it.
   Close();
 
-  if (options.skin.empty()) {
-    skinImage_.Release();
-  } else {
-    skinImage_.LoadFromBytes(options.skin);
-  }
-
+  skinImage_.LoadFromBytes(options.skin);  // empty bytes leave it empty
+  // Not given, the key colour comes from the skin in the first Redraw.
   keyColourGiven_ = options.keyColour.has_value();
-  if (options.keyColour) {
-    keyColour_ = *options.keyColour;
-  } else if (skinImage_.Handle() != nullptr) {
-    keyColour_ = SkinKeyColour(skinImage_);
-  }
+  if (options.keyColour) keyColour_ = *options.keyColour;
 
   int caption = options.captionButtons.value_or(0);
   if (!options.captionButtons || caption != 0) SetStyleBits(window, GWL_STYLE, WS_SYSMENU, true);
