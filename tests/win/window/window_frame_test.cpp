@@ -306,6 +306,71 @@ TEST_F(WindowFrame, NineGridCentreStretchesTheSkinOverTheWindow) {
   EXPECT_TRUE(PixelAt(back, 100, 60, 0xFF00FF00, 1));
 }
 
+TEST_F(WindowFrame, RedrawTakesANewSkinAndItsKeyColour) {
+  tk::Ex_Window window;
+  Skin(window, 200, 120, {.skin = SolidBmp(40, 30, 0xFF0000), .captionButtons = 0, .cornerRadius = 0});
+  EXPECT_EQ(window.KeyColour(), static_cast<COLORREF>(0x0000FF));
+
+  EXPECT_EQ(window.Redraw(SolidBmp(40, 30, 0x00FF00)), 1);
+  EXPECT_EQ(window.KeyColour(), static_cast<COLORREF>(0x00FF00));
+  EXPECT_TRUE(PixelAt(Background(window), 100, 60, Premultiply(0xFE00FF00)));
+  EXPECT_TRUE(PixelAt(Back(window), 10, 10, 0xFF00FF00, 1)) << "the new skin";
+
+  // A given key colour wins over the skin's; -1 counts as not given.
+  window.Redraw({}, kKey);
+  EXPECT_EQ(window.KeyColour(), kKey);
+  EXPECT_TRUE(PixelAt(Background(window), 100, 60, kKeyArgb));
+  window.Redraw({}, static_cast<COLORREF>(-1));
+  EXPECT_EQ(window.KeyColour(), static_cast<COLORREF>(0x00FF00));
+  EXPECT_EQ(window.Redrawing(), 0);
+}
+
+void RecordResize(HWND, int width, int height) {
+  Log().Add("OnResize", std::to_string(width) + "x" + std::to_string(height));
+}
+void RecordPaintBackground(HWND, tk::GpGraphics*, HDC, int width, int height) {
+  Log().Add("OnPaintBackground", std::to_string(width) + "x" + std::to_string(height));
+}
+void RecordPaintOverlay(HWND, tk::GpGraphics*, HDC, int width, int height) {
+  Log().Add("OnPaintOverlay", std::to_string(width) + "x" + std::to_string(height));
+}
+
+TEST_F(WindowFrame, ResizingRemakesTheWindowSizedSurfacesAndRepaints) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 200, 120, {.keyColour = kKey, .captionButtons = 0, .opacity = 255});
+  window.SetOnResize(RecordResize);
+  window.SetOnPaintBackground(RecordPaintBackground);
+  window.SetOnPaintOverlay(RecordPaintOverlay);
+  Log().Clear();
+
+  SetWindowPos(handle, nullptr, 0, 0, 260, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(Log().Matches({
+      {"OnResize", "260x150"},
+      {"OnPaintBackground", "260x150"},
+      {"OnPaintOverlay", "260x150"},
+  }));
+  EXPECT_EQ(window.Size().cx, 260);
+  EXPECT_EQ(window.Size().cy, 150);
+  const tk::WindowEntry& entry = EntryOf(window);
+  EXPECT_EQ(entry.background.Width(), 260);
+  EXPECT_EQ(entry.background.Height(), 150);
+  EXPECT_EQ(entry.present.Width(), 260);
+  EXPECT_EQ(entry.backBuffer.Width(), GetSystemMetrics(SM_CXMAXTRACK)) << "the back buffer is never re-made";
+  EXPECT_EQ(window.Redrawing(), 0);
+  EXPECT_TRUE(PixelAt(Present(window), 240, 130, kKeyArgb, 1)) << "the grown part is composed and presented";
+  // The margin and its outermost shadow ring moved out with the edge.
+  EXPECT_TRUE(PixelAt(Present(window), 258, 75, 15u << 24, 2));
+  EXPECT_TRUE(PixelAt(Present(window), 259, 75, 0));
+
+  // Minimised (0 x 0): the surfaces stay as they are and nothing repaints.
+  Log().Clear();
+  SendMessageA(handle, WM_SIZE, SIZE_MINIMIZED, 0);
+  EXPECT_TRUE(Log().Matches({}));
+  EXPECT_EQ(window.Size().cx, 260);
+  EXPECT_EQ(entry.background.Width(), 260);
+  EXPECT_EQ(entry.present.Width(), 260);
+}
+
 TEST_F(WindowFrame, PartialRepaintRestoresBackgroundAndRepaintsIntersectingControls) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 200, 120, {.keyColour = kKey, .captionButtons = 0, .opacity = 255});
