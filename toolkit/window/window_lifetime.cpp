@@ -106,6 +106,9 @@ HWND Ex_Window::Create(HWND window, const WindowOptions& options) {
   if (cornerRadius_ == 1) nineGridCentre_ = options.nineGridCentre;
 
   Attach(window, options.stretchSkin, options.controlFades, options.opacity);
+  // Not a window, or closed by a routine during its first frame: Detach
+  // would never destroy a tooltip made now.
+  if (!IsAttached()) return nullptr;
 
   tooltipWindow_ = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
                                    nullptr);
@@ -124,6 +127,9 @@ void Ex_Window::Attach(HWND window, int stretchSkin, int controlFades, int opaci
   if (IsAttached()) {
     if (WindowEntry* previous = Entry()) Detach(previous->handle);
   }
+  // Nothing to subclass: an entry and surfaces made now would never be
+  // released, since Detach only undoes an attach that took place.
+  if (!IsWindow(window)) return;
 
   windowIndex_ = AppendWindowEntry(std::make_unique<WindowEntry>());
   WindowEntry* entry = Entry();

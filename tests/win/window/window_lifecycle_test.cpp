@@ -459,6 +459,22 @@ TEST_F(WindowLifecycle, CloseReleasesEverySurfaceOfALiveWindow) {
   EXPECT_EQ(SendMessageA(handle, tk::WM_TK_GETKEYCOLOUR, 0, 0), 0);
 }
 
+TEST_F(WindowLifecycle, CreateOnAHandleThatIsNoWindowTakesNothing) {
+  HWND gone = MakeTopLevel(200, 100);
+  DestroyWindow(gone);
+  const int before = tk::WindowCount();
+  GdiTally tally;
+  ASSERT_TRUE(tally.Installed());
+  {
+    tk::Ex_Window window;
+    EXPECT_EQ(window.Create(gone, {.skin = SolidBmp(40, 30, 0x808080)}), nullptr);
+    EXPECT_FALSE(window.IsAttached());
+    EXPECT_EQ(tk::WindowCount(), before);
+  }
+  EXPECT_EQ(tk::WindowCount(), before);
+  EXPECT_TRUE(GdiTally::Live().empty()) << GdiTally::Live().size() << " DCs or GDI objects left";
+}
+
 TEST_F(WindowLifecycle, OneObjectServesOneWindowAfterAnother) {
   // The message box reuses its window object for every box it shows.
   tk::Ex_Window window;
