@@ -600,7 +600,7 @@ TEST_F(WindowInput, SizingBorderStartsSizingUnlessFixedOrMaximised) {
   tk::Ex_Window window;
   HWND handle = Open(window, {.captionButtons = 0, .fixedSize = 0}, 200, 100);  // sizeable
   RecordingControl corner("corner");
-  AddControl(handle, corner, {RectF(150, 60, 50, 40)});
+  const int id = AddControl(handle, corner, {RectF(150, 60, 50, 40)});
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(160, 70));
   Begin();
 
@@ -620,6 +620,17 @@ TEST_F(WindowInput, SizingBorderStartsSizingUnlessFixedOrMaximised) {
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(197, 97));
   EXPECT_EQ(window.PressedPosition(), 1);
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(197, 97));
+
+  // Maximised: the top-left corner is an ordinary empty area, which drags.
+  window.Resizable(1);
+  ShowWindow(handle, SW_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(handle));
+  corner.Record(true, false);
+  SendMessageA(handle, WM_MOUSEMOVE, 0, Point(160, 70));
+  Begin();
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(3, 3));
+  EXPECT_TRUE(Log().Matches({{"OnMouseLeave", "", id}, {"window", "WM_NCLBUTTONDOWN", HTCAPTION}}));
+  ShowWindow(handle, SW_RESTORE);
 }
 
 TEST_F(WindowInput, MinMaxInfoLimitsFollowWorkAreaAndCaptionButtons) {
