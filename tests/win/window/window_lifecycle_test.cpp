@@ -313,7 +313,8 @@ TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions)
   for (int i = 0; i < 5; ++i) ids[i] = AddControl(handle, *controls[i], {RectF(10.0f + 50 * i, 30, 40, 40)});
   const int index = window.WindowIndex();
 
-  // Focus on position 5, hover on position 3, press on position 4.
+  // Press on position 4, then focus and hover on position 5 (FocusControl
+  // hovers too).
   ASSERT_EQ(window.FocusControl(ids[4]), 5);
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(130, 50));
   ASSERT_EQ(window.HoveredPosition(), 3);
@@ -322,9 +323,11 @@ TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions)
   ASSERT_EQ(window.FocusedPosition(), 4);
   ASSERT_EQ(window.FocusControl(ids[4]), 5);
   SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, Point(130, 50));  // captured: hover stays
+  ASSERT_EQ(window.HoveredPosition(), 5);
 
   EXPECT_EQ(tk::RemoveControl(index, ids[1]), 1);
   EXPECT_EQ(window.FocusedPosition(), 4);
+  EXPECT_EQ(window.HoveredPosition(), 4);
   EXPECT_EQ(tk::ControlAt(index, 4), &c5);
   EXPECT_EQ(window.PressedPosition(), 3);
   EXPECT_EQ(window.MouseCaptured(), 0);  // a removal ends any capture
@@ -335,6 +338,7 @@ TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions)
   // The focused control itself: the focus is gone.
   EXPECT_EQ(tk::RemoveControl(index, ids[4]), 1);
   EXPECT_EQ(window.FocusedPosition(), 0);
+  EXPECT_EQ(window.HoveredPosition(), 0);
   EXPECT_EQ(tk::RemoveControl(index, ids[4]), 0);
   EXPECT_EQ(tk::RemoveControl(index, 999), 0);
 
