@@ -18,44 +18,28 @@ constexpr std::string_view kTemplateBrokenText = "初始化项目文件失败！
 constexpr std::string_view kWrittenText = "生成补丁成功!已保存至桌面。";
 constexpr std::string_view kFailedText = "生成补丁失败!";
 
-enum class Next { FocusPath, Stop };
+enum class Outcome { Written, Failed, Unreadable, TemplateBroken };
 
-void ShowFailed(PatchServices& services) {
-  services.MsgBox({kFailedText, MsgBoxButtonsOk, kCaption, MsgBoxIconError});
-}
-
-// Steps 4 to 7: read, splice, write, report. The costume and the patch
-// pieces live in here, so they are gone before the focus moves.
-Next MakePatch(PatchServices& services, int row, TemplateLookup templates) {
+// Steps 4 to 6: read, splice, write. The costume is mapped only in here: the
+// outcome box that follows may stay up for long, and the user's editor must
+// be able to save over the file meanwhile.
+Outcome WritePatch(PatchServices& services, int row, TemplateLookup templates) {
   const PatchTemplate source = templates(row);
   const ReadResult costume = services.ReadWholeFile(services.PathText());
-  if (costume.status == ReadStatus::TooLarge) {
-    ShowFailed(services);
-    return Next::FocusPath;
-  }
+  if (costume.status == ReadStatus::TooLarge) return Outcome::Failed;
   // Splicing nothing in would drop the placeholder and ship a patch without
   // a costume.
-  if (costume.status != ReadStatus::Ok || costume.bytes.empty()) {
-    services.MsgBox({kUnreadableText, MsgBoxButtonsOk, kCaption, MsgBoxIconError});
-    return Next::Stop;
-  }
+  if (costume.status != ReadStatus::Ok || costume.bytes.empty()) return Outcome::Unreadable;
   // The patch as pieces of the template and the costume: written as they
   // are, never copied into one more buffer of the costume's size.
   const std::optional<std::vector<ByteView>> patch = SplicePieces(source.npk, source.placeholder, costume.bytes.view());
-  if (!patch) {
-    services.MsgBox({kTemplateBrokenText, MsgBoxButtonsOk, std::nullopt, MsgBoxIconError});
-    return Next::Stop;
-  }
+  if (!patch) return Outcome::TemplateBroken;
 
   // Without a desktop folder the bare name would land in the current folder
   // while the message claims the desktop.
   const std::string folder = services.DesktopFolder();
   const bool written = !folder.empty() && services.WriteWholeFile(folder + ClassTable[row].outputFileName, *patch);
-  if (written)
-    services.MsgBox({kWrittenText, MsgBoxButtonsOk, kCaption, MsgBoxIconInformation});
-  else
-    ShowFailed(services);
-  return Next::FocusPath;
+  return written ? Outcome::Written : Outcome::Failed;
 }
 
 }  // namespace
@@ -69,13 +53,26 @@ void GeneratePatch(PatchServices& services, TemplateLookup templates) noexcept {
 
   const int row = services.ClassIndex();
   if (row >= 0 && row < ClassCount) {
-    Next next = Next::FocusPath;
+    Outcome outcome = Outcome::Failed;
     try {
-      next = MakePatch(services, row, templates);
+      outcome = WritePatch(services, row, templates);
     } catch (const std::bad_alloc&) {
-      ShowFailed(services);
+      // Out of memory on the way: a failed generation like any other.
     }
-    if (next == Next::Stop) return;
+    switch (outcome) {
+      case Outcome::Written:
+        services.MsgBox({kWrittenText, MsgBoxButtonsOk, kCaption, MsgBoxIconInformation});
+        break;
+      case Outcome::Failed:
+        services.MsgBox({kFailedText, MsgBoxButtonsOk, kCaption, MsgBoxIconError});
+        break;
+      case Outcome::Unreadable:
+        services.MsgBox({kUnreadableText, MsgBoxButtonsOk, kCaption, MsgBoxIconError});
+        return;
+      case Outcome::TemplateBroken:
+        services.MsgBox({kTemplateBrokenText, MsgBoxButtonsOk, std::nullopt, MsgBoxIconError});
+        return;
+    }
   }
   services.FocusPathField();
 }

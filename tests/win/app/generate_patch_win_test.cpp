@@ -210,6 +210,51 @@ TEST_F(PatchOnDesktop, OutputHeldOpenByAnotherProgramKeepsTheEarlierPatch) {
   EXPECT_TRUE(Contents(Output(0)) == earlier);
 }
 
+// The outcome box stays up for as long as the user likes; the costume must
+// not be held meanwhile, or its editor could not save over it.
+class SavingOverTheCostume : public ScriptedWindow {
+ public:
+  int MsgBox(const app::MsgBoxRequest& box) override {
+    const int answer = ScriptedWindow::MsgBox(box);
+    if (box.buttonSet == app::MsgBoxButtonsOk) {
+      HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, CREATE_ALWAYS, 0, nullptr);
+      log.push_back(file != INVALID_HANDLE_VALUE ? "costume saved over" : "costume held");
+      if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    }
+    return answer;
+  }
+};
+
+app::PatchTemplate WithoutPlaceholder(int row) {
+  static const app::ByteBuffer other = Bytes("not in the template");
+  return {app::BuiltinTemplate(row).npk, other};
+}
+
+TEST_F(PatchOnDesktop, CostumeIsFreeWhileTheOutcomeIsShown) {
+  const CallLog start = {"PathText", "MsgBox confirm", "ClassIndex", "PathText"};
+  struct Case {
+    const char* what;
+    std::optional<std::string> desktop;  // the real one when none
+    app::TemplateLookup templates;
+    CallLog end;
+  } const cases[] = {
+      {"written", std::nullopt, &app::BuiltinTemplate, {"MsgBox written", "costume saved over", "Focus"}},
+      {"write failed", scratch.File("missing") + "\\", &app::BuiltinTemplate,
+       {"MsgBox failed", "costume saved over", "Focus"}},
+      {"template broken", std::nullopt, &WithoutPlaceholder, {"MsgBox template broken", "costume saved over"}},
+  };
+  for (const Case& c : cases) {
+    SavingOverTheCostume window;
+    window.path = scratch.Write("costume.img", Costume("x"));
+    window.desktop = c.desktop;
+    app::GeneratePatch(window, c.templates);
+    CallLog expected = start;
+    expected.insert(expected.end(), c.end.begin(), c.end.end());
+    EXPECT_TRUE(SameCalls(expected, window.log)) << c.what;
+  }
+}
+
 TEST(ReadOnlyFolder, KeepsTheEarlierPatchAndReportsFailure) {
   const char* env = std::getenv("TV_READONLY_FOLDER");
   if (!env) GTEST_SKIP() << "run through ctest, which prepares the read-only folder";

@@ -2,18 +2,21 @@
 // GIF frames and delays, copies and the order in which handles are freed.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/images/builtin_images.h"
+#include "support/call_log.h"
 #include "toolkit/core/image.h"
 #include "win/support/gif_writer.h"
 #include "win/support/icons.h"
 #include "win/support/import_hook.h"
 #include "win/support/pixels.h"
-#include "win/support/sequence.h"
 #include "win/support/toolkit_env.h"
 
 namespace {
@@ -27,7 +30,7 @@ using tvtest::PixelAt;
 // handles named by the test: "GdipDisposeImage(first)", "GlobalFree(block 1)".
 
 std::map<const void*, std::string> g_names;
-tvtest::Sequence g_calls;
+tv_test::CallLog g_calls;
 int g_blocks = 0;
 decltype(&tk::GdipDisposeImage) g_realDispose = nullptr;
 decltype(&GlobalFree) g_realGlobalFree = nullptr;
@@ -130,7 +133,7 @@ TEST(ImageBytes, EmptyOrUndecodableBytesLeaveTheObjectEmpty) {
   const unsigned char junk[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
   EXPECT_EQ(image.LoadFromBytes(junk), nullptr);
   EXPECT_EQ(image.Handle(), nullptr);
-  EXPECT_TRUE(tvtest::SameSequence(g_calls, {"GlobalAlloc -> block 1", "GlobalFree(block 1)"}))
+  EXPECT_TRUE(tv_test::SameCalls({"GlobalAlloc -> block 1", "GlobalFree(block 1)"}, g_calls))
       << "the block of a failed load is freed at once";
 }
 
@@ -157,14 +160,16 @@ TEST(ImageBytes, LoadingTwiceReleasesTheFirstBeforeTheSecondLoad) {
   Recording::Name(second, "second");
   image.Release();
   image.Release();  // harmless on an empty object
-  EXPECT_TRUE(tvtest::SameSequence(g_calls, {
-                                                "GlobalAlloc -> block 1",
-                                                "GdipDisposeImage(first)",
-                                                "GlobalFree(block 1)",
-                                                "GlobalAlloc -> block 2",
-                                                "GdipDisposeImage(second)",
-                                                "GlobalFree(block 2)",
-                                            }));
+  EXPECT_TRUE(tv_test::SameCalls(
+      {
+          "GlobalAlloc -> block 1",
+          "GdipDisposeImage(first)",
+          "GlobalFree(block 1)",
+          "GlobalAlloc -> block 2",
+          "GdipDisposeImage(second)",
+          "GlobalFree(block 2)",
+      },
+      g_calls));
 }
 
 // ---- GIF frames --------------------------------------------------------------
@@ -234,21 +239,21 @@ TEST(ImageIcon, SoftAlphaIsKeptThroughTheBackingBitmap) {
 
   // The image reads the backing bitmap's pixels, so it is disposed first.
   image.Release();
-  EXPECT_TRUE(tvtest::SameSequence(g_calls, {"GdipDisposeImage(icon image)", "GdipDisposeImage(other)"}))
+  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(icon image)", "GdipDisposeImage(other)"}, g_calls))
       << "no GdipCreateBitmapFromHICON on this path; image, then backing bitmap";
 }
 
 TEST(ImageIcon, HardAlphaAndLowDepthIconsGoThroughGdiplus) {
   // The 32-bit icon is scanned first (a scratch ARGB view and its backing
   // bitmap, both thrown away when no alpha between 1 and 254 turns up).
-  const tvtest::Sequence scanned = {"GdipDisposeImage(other)", "GdipDisposeImage(other)",
+  const tv_test::CallLog scanned = {"GdipDisposeImage(other)", "GdipDisposeImage(other)",
                                     "GdipCreateBitmapFromHICON", "GdipDisposeImage(icon image)"};
-  const tvtest::Sequence direct = {"GdipCreateBitmapFromHICON", "GdipDisposeImage(icon image)"};
+  const tv_test::CallLog direct = {"GdipCreateBitmapFromHICON", "GdipDisposeImage(icon image)"};
   struct Case {
     const char* name;
     tvtest::Icon icon;
-    const tvtest::Sequence* expected;
-    const tvtest::Sequence* alsoAllowed;
+    const tv_test::CallLog* expected;
+    const tv_test::CallLog* alsoAllowed;
   } cases[] = {
       {"32-bit, alpha 0 and 255 only", RedIcon(false), &scanned, nullptr},
       // Wine keeps every icon's colour bitmap at 32 bits, so GetIconInfo never
@@ -272,7 +277,7 @@ TEST(ImageIcon, HardAlphaAndLowDepthIconsGoThroughGdiplus) {
     EXPECT_EQ(tvtest::Alpha(image.Pixel(0, 8)), 0) << "the mask makes the rim transparent";
     image.Release();
     if (c.alsoAllowed && g_calls == *c.alsoAllowed) continue;
-    EXPECT_TRUE(tvtest::SameSequence(g_calls, *c.expected)) << "converted by GDI+, nothing else kept";
+    EXPECT_TRUE(tv_test::SameCalls(*c.expected, g_calls)) << "converted by GDI+, nothing else kept";
   }
 }
 
@@ -347,7 +352,7 @@ TEST(ImageHandles, CopiesShareTheImageAndFreeItOnce) {
     copy.Destroy();
     copy.Release();
   }
-  EXPECT_TRUE(tvtest::SameSequence(g_calls, {"GdipDisposeImage(gif)", "GlobalFree(block 1)"}));
+  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(gif)", "GlobalFree(block 1)"}, g_calls));
 }
 
 TEST(ImageHandles, SetHandleAdoptsAndReleasesThePreviousImage) {
@@ -367,7 +372,7 @@ TEST(ImageHandles, SetHandleAdoptsAndReleasesThePreviousImage) {
     image.SetHandle(b);  // a has no other holder now
     EXPECT_EQ(image.Width(), 5u);
   }
-  EXPECT_TRUE(tvtest::SameSequence(g_calls, {"GdipDisposeImage(a)", "GdipDisposeImage(b)"}));
+  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(a)", "GdipDisposeImage(b)"}, g_calls));
 
   // While a copy still holds the previous image it stays alive for the copy.
   Recording::Clear();
@@ -384,7 +389,7 @@ TEST(ImageHandles, SetHandleAdoptsAndReleasesThePreviousImage) {
   EXPECT_TRUE(g_calls.empty());
   copy.Release();
   image.Release();
-  EXPECT_TRUE(tvtest::SameSequence(g_calls, {"GdipDisposeImage(c)", "GdipDisposeImage(d)"}));
+  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(c)", "GdipDisposeImage(d)"}, g_calls));
 }
 
 TEST(ImageHandles, MovedFromObjectIsEmpty) {
