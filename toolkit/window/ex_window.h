@@ -206,6 +206,9 @@ class Ex_Window {
 
   // Keyboard and focus (keyboard_focus.cpp).
   void ClickFocused(HWND window, int position);
+  // The key routine first (a result other than NotHandled ends it), then the
+  // message to the focused control.
+  void RouteKeyToFocused(KeyRoutine routine, HWND window, UINT message, WPARAM key, LPARAM lParam);
   int NextTabPosition() const;
 
   // Calls a control routine with the control arguments of a position.

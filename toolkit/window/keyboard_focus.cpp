@@ -74,14 +74,7 @@ int Ex_Window::NextTabPosition() const {
 
 void Ex_Window::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
   if (key != VK_TAB) {
-    const ControlEntry* entry = ControlEntryAt(windowIndex_, focusedPosition_);
-    if (entry == nullptr) return;
-    const int id = entry->id;
-    if (onKeyUp_ != nullptr && CallRoutine(onKeyUp_, window, id, key, lParam) != NotHandled) return;
-    if (!IsAttached()) return;
-    if (int position = FindControlPosition(windowIndex_, id); position > 0) {
-      SendToControl(windowIndex_, position, window, WM_KEYUP, key, lParam);
-    }
+    RouteKeyToFocused(onKeyUp_, window, WM_KEYUP, key, lParam);
     return;
   }
   if (GetKeyState(VK_CONTROL) < 0) return;
@@ -108,13 +101,18 @@ void Ex_Window::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
 }
 
 void Ex_Window::OnChar(HWND window, WPARAM character, LPARAM lParam) {
+  RouteKeyToFocused(onChar_, window, WM_CHAR, character, lParam);
+}
+
+void Ex_Window::RouteKeyToFocused(KeyRoutine routine, HWND window, UINT message, WPARAM key, LPARAM lParam) {
   const ControlEntry* entry = ControlEntryAt(windowIndex_, focusedPosition_);
   if (entry == nullptr) return;
   const int id = entry->id;
-  if (onChar_ != nullptr && CallRoutine(onChar_, window, id, character, lParam) != NotHandled) return;
+  if (routine != nullptr && CallRoutine(routine, window, id, key, lParam) != NotHandled) return;
+  // The routine may have closed the window or moved the control.
   if (!IsAttached()) return;
   if (int position = FindControlPosition(windowIndex_, id); position > 0) {
-    SendToControl(windowIndex_, position, window, WM_CHAR, character, lParam);
+    SendToControl(windowIndex_, position, window, message, key, lParam);
   }
 }
 
