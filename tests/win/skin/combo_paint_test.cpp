@@ -210,13 +210,13 @@ TEST_F(ComboPaint, PrintClientDrawsTheSkin) {
   EXPECT_EQ(GetPixel(memory.get(), 0, 0), tk::ButtonFaceColour);
 }
 
-TEST_F(ComboPaint, ArrowFontIsMissingUnderWineSoTheArrowIsAPolygon) {
+TEST_F(ComboPaint, FaceCheckTellsAStandInFromTheRealFont) {
   tk::WindowDc dc(host_);
   tk::FontHandle arrowFont(
       CreateFontA(8, 9, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, skin::ArrowFontFace));
   {
     tk::SelectedObject selected(dc.get(), arrowFont.get());
-    EXPECT_FALSE(skin::SelectedFaceIs(dc.get(), "Wingdings 3")) << "this Wine has a Wingdings 3 font";
+    EXPECT_FALSE(skin::SelectedFaceIs(dc.get(), "Wingdings 3")) << "this system has Wingdings 3: the arrow tests expect the polygon";
   }
   tk::FontHandle present(CreateFontA(12, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
                                      "WenQuanYi Zen Hei"));
