@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "app/class_table.h"
 #include "data/images/builtin_images.h"
+#include "skin/crystal_skin.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
@@ -163,13 +165,24 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
                   nullptr, instance, nullptr);
 
   // The converter's main window: built-in skin stretched, close and minimise.
-  HWND mainHandle = MakeWindow("TarnwickVelmora V1.1", 40, 40, 420, 110, WS_POPUP | WS_MINIMIZEBOX);
+  // Its frames are copied to the window outside WM_PAINT too, so it must
+  // clip its one real child, the class drop-down.
+  HWND mainHandle =
+      MakeWindow("TarnwickVelmora V1.1", 40, 40, 420, 110, WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN);
   tk::Ex_Window mainWindow;
   mainWindow.SetOnMessage(QuitOnDestroy);
   mainWindow.Create(mainHandle, {.skin = data::MainSkinJpeg(), .captionButtons = 1 | 2 | 4 | 16, .stretchSkin = 1,
                                  .cornerRadius = 0, .fixedSize = 1});
   DemoButton generate("生成补丁");
   AddButton(mainHandle, generate, 330, 70);
+  // The class drop-down where the form puts it, in the crystal skin's green.
+  HWND classes = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 10, 56, 92,
+                                 200, mainHandle, nullptr, instance, nullptr);
+  for (const auto& row : app::ClassTable) SendMessageA(classes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.item));
+  SendMessageA(classes, CB_SETCURSEL, 0, 0);
+  skin::CrystalSkin classSkin;
+  classSkin.Attach(classes);
+  classSkin.SetColorStyle(4);
   mainWindow.Redraw();
 
   // The message-box look: layered at opacity 170 with its shadow.
