@@ -3,7 +3,7 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
-#include "toolkit/controls/string_format.h"
+#include "toolkit/core/string_format.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/core/geometry.h"
 #include "toolkit/core/text.h"

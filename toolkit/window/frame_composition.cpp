@@ -114,7 +114,7 @@ void Ex_Window::DrawBackground(WindowEntry& entry, int m) {
   if (cornerRadius_ != 0) {
     DrawRoundRect(g, inner, 7, MakeArgb(keyColour_, alpha));
   } else {
-    FillRect(g, inner, MakeArgb(keyColour_, alpha));
+    FillRectF(g, inner, MakeArgb(keyColour_, alpha));
   }
   if (image == nullptr) return;
   ImageAttributesPtr attributes = AlphaScaling(alpha);
@@ -360,11 +360,11 @@ void DrawWindowFrame(int windowIndex, int width, int height, int m, int corner) 
           static_cast<float>(height - 2 * m));
   if (corner != 0) {
     DrawRoundRect(g, r, 6, std::nullopt, MakeArgb(0x000000, 120));
-    OffsetRect(1, 1, -2, -2, r);
+    OffsetRectF(1, 1, -2, -2, r);
     DrawRoundRect(g, r, 4, std::nullopt, MakeArgb(0xFFFFFF, 70));
   } else {
     DrawRectFrame(g, r, MakeArgb(0x000000, 110));
-    OffsetRect(1, 1, -2, -2, r);
+    OffsetRectF(1, 1, -2, -2, r);
     DrawRectFrame(g, r, MakeArgb(0xFFFFFF, 70));
   }
 }

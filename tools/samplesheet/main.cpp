@@ -309,7 +309,7 @@ bool SavePng(GpImage* image, const std::string& fileName) {
 
 int main(int argc, char** argv) {
   const std::string output = argc > 1 ? argv[1] : "samplesheet.png";
-  StartToolkit();
+  StartToolkit(data::CaptionStripPng());
   CreatePlainGdiFont();
 
   HWND window = CreateWindowExA(0, ToolkitClassName, "sample sheet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,

@@ -135,7 +135,7 @@ void AddButton(HWND window, DemoButton& button, float x, float y) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  tk::StartToolkit();
+  tk::StartToolkit(data::CaptionStripPng());
   tk::CreatePlainGdiFont();
   tk::CaptionFactory factory;
   factory.createButton = [](HWND window, int x, int y, int width, int height,

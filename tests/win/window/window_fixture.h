@@ -68,7 +68,7 @@ class RecordingControl : public tk::DrawnControl {
     if (paint && colour_ != 0) {
       if (tk::WindowEntry* entry = tk::EntryAt(windowIndex)) {
         if (const tk::ControlEntry* control = tk::ControlEntryAt(windowIndex, position)) {
-          tk::FillRect(entry->backBuffer.Graphics(), control->rect, colour_);
+          tk::FillRectF(entry->backBuffer.Graphics(), control->rect, colour_);
         }
       }
     }
