@@ -100,7 +100,7 @@ void SavePresentation(const tk::Ex_Window& window, const std::string& path) {
   if (entry == nullptr || entry->present.Bits() == nullptr) return;
   const tk::DibSurface& surface = entry->present;
   const int stride = surface.Width() * 4;
-  auto* lastRow = static_cast<BYTE*>(surface.Bits()) + static_cast<size_t>(surface.Height() - 1) * stride;
+  auto* lastRow = static_cast<BYTE*>(surface.Bits()) + static_cast<size_t>((surface.Height() - 1) * stride);
   tk::BitmapPtr bitmap;
   tk::GdipCreateBitmapFromScan0(surface.Width(), surface.Height(), -stride, PixelFormat32bppPARGB, lastRow,
                                 tk::Out(bitmap));

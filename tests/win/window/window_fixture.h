@@ -227,7 +227,7 @@ std::vector<unsigned char> MakeBmp(int width, int height, PixelOf pixelOf) {
   const int imageSize = stride * height;
   std::vector<unsigned char> bytes(54 + static_cast<size_t>(imageSize), 0);
   auto put32 = [&](size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
   };
   bytes[0] = 'B';
   bytes[1] = 'M';
@@ -240,7 +240,7 @@ std::vector<unsigned char> MakeBmp(int width, int height, PixelOf pixelOf) {
   bytes[28] = 24;
   put32(34, static_cast<std::uint32_t>(imageSize));
   for (int y = 0; y < height; ++y) {
-    unsigned char* row = bytes.data() + 54 + static_cast<size_t>(height - 1 - y) * stride;
+    unsigned char* row = bytes.data() + 54 + static_cast<size_t>((height - 1 - y) * stride);
     for (int x = 0; x < width; ++x) {
       const std::uint32_t rgb = pixelOf(x, y);  // 0xRRGGBB
       row[x * 3 + 0] = static_cast<unsigned char>(rgb);

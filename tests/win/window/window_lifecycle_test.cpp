@@ -208,7 +208,7 @@ TEST_F(WindowLifecycle, AutomaticCaptionSetFollowsTheWindowStyle) {
     EXPECT_EQ(window.CaptionButtons(), c.expected);
     EXPECT_TRUE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
     EXPECT_EQ(window.CaptionIcon() != nullptr, (c.expected & 1) != 0);
-    const size_t buttons = ((c.expected & 4) ? 1 : 0) + ((c.expected & 8) ? 1 : 0) + ((c.expected & 16) ? 1 : 0);
+    const size_t buttons = ((c.expected & 4) ? 1u : 0u) + ((c.expected & 8) ? 1u : 0u) + ((c.expected & 16) ? 1u : 0u);
     EXPECT_EQ(window.CaptionButtonList().size(), buttons);
     EXPECT_EQ(window.SystemMenu(), GetSystemMenu(handle, FALSE));
     DestroyWindow(handle);
@@ -310,7 +310,7 @@ TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions)
   RecordingControl c1("c1"), c2("c2"), c3("c3"), c4("c4"), c5("c5");
   RecordingControl* controls[] = {&c1, &c2, &c3, &c4, &c5};
   int ids[5];
-  for (int i = 0; i < 5; ++i) ids[i] = AddControl(handle, *controls[i], {RectF(10.0f + 50 * i, 30, 40, 40)});
+  for (int i = 0; i < 5; ++i) ids[i] = AddControl(handle, *controls[i], {RectF(10.0f + 50.0f * static_cast<float>(i), 30, 40, 40)});
   const int index = window.WindowIndex();
 
   // Press on position 4, then focus and hover on position 5 (FocusControl
