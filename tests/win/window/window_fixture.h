@@ -55,7 +55,7 @@ class RecordingControl : public tk::DrawnControl {
   explicit RecordingControl(std::string name, tk::ARGB colour = 0) : name_(std::move(name)), colour_(colour) {}
   // Like a real control, it leaves its window when it goes away.
   ~RecordingControl() override {
-    if (fields.id != 0) tk::RemoveControl(fields.windowIndex, fields.id);
+    if (IsRegistered()) tk::RemoveControl(WindowIndex(), Id());
   }
 
   LRESULT OnEvent(HWND, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
@@ -103,16 +103,8 @@ struct ControlLayout {
 
 // Registers a control in the window that owns handle; returns its id.
 inline int AddControl(HWND handle, RecordingControl& control, const ControlLayout& layout) {
-  tk::ControlEntry entry;
-  entry.parent = handle;
-  entry.rect = layout.rect;
-  entry.object = &control;
-  entry.owner = &control;
-  entry.kind = layout.kind;
-  entry.visible = layout.visible;
-  entry.focusable = layout.focusable;
-  control.fields.autoRedraw = 1;
-  return tk::AppendControl(entry).id;
+  control.state.autoRedraw = 1;
+  return tk::AppendControl(control, handle, {layout.rect, layout.kind, layout.visible, layout.focusable}).id;
 }
 
 // Stands in for the controls library's caption buttons and icon.
@@ -139,13 +131,10 @@ class FakeCaptionPart : public tk::CaptionPart {
     if (width) entry->rect.Width = *width;
     if (height) entry->rect.Height = *height;
   }
-  void SetDisabled(bool disabled) override { control_.fields.disabled = disabled ? 1 : 0; }
-  void SetTooltipText(std::string_view text) override { control_.fields.tooltipText = std::string(text); }
+  void SetDisabled(bool disabled) override { control_.state.disabled = disabled ? 1 : 0; }
+  void SetTooltipText(std::string_view text) override { control_.state.tooltipText = std::string(text); }
 
-  tk::ControlEntry* Entry() {
-    return tk::ControlEntryAt(control_.fields.windowIndex,
-                              tk::FindControlPosition(control_.fields.windowIndex, control_.fields.id));
-  }
+  tk::ControlEntry* Entry() { return control_.Entry(); }
   tk::RectF Rect() {
     tk::ControlEntry* entry = Entry();
     return entry ? entry->rect : tk::RectF();

@@ -172,8 +172,8 @@ TEST_F(WindowInput, HoverEntersLeavesAndShowsTooltipsAndCursors) {
   RecordingControl link("link"), plain("plain");
   const int linkId = AddControl(handle, link, {RectF(50, 50, 80, 30), tk::KindLinkLabel});
   const int plainId = AddControl(handle, plain, {RectF(150, 50, 80, 30)});
-  link.fields.tooltipText = "打开";
-  link.fields.cursor = 32649;
+  link.state.tooltipText = "打开";
+  link.state.cursor = 32649;
   Begin();
 
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 60));
@@ -215,7 +215,7 @@ TEST_F(WindowInput, TabCyclesOverQualifyingControlsOnly) {
   AddControl(handle, disabled, {RectF(90, 40, 30, 20)});
   const int dId = AddControl(handle, d, {RectF(130, 40, 30, 20), tk::KindEdit});
   AddControl(handle, hidden, {RectF(170, 40, 30, 20), tk::KindPushButton, 1, 0});
-  disabled.fields.disabled = 1;
+  disabled.state.disabled = 1;
   ASSERT_EQ(tk::FindControlPosition(window.WindowIndex(), bId), 4);
   Begin();
 
@@ -287,7 +287,7 @@ TEST_F(WindowInput, AltAcceleratorsClickEnabledVisibleTargets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    go.fields.disabled = c.goDisabled;
+    go.state.disabled = c.goDisabled;
     tk::ControlEntryAt(window.WindowIndex(), 2)->visible = c.otherVisible;
     Begin();
     SendMessageA(handle, WM_SYSKEYDOWN, c.key, altDown);
@@ -317,13 +317,13 @@ TEST_F(WindowInput, EnterAndSpaceClickTheFocusedControl) {
   }
 
   // Disabled: the key still reaches the control, nothing is clicked.
-  button.fields.disabled = 1;
+  button.state.disabled = 1;
   Begin();
   SendMessageA(handle, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_TRUE(Log().Matches({{"OnKeyDown", std::to_string(id), VK_RETURN}, {"button", "WM_KEYDOWN", VK_RETURN}}));
 
   // A key routine that handles the key ends it there.
-  button.fields.disabled = 0;
+  button.state.disabled = 0;
   g_keyRoutineResult = 0;
   Begin();
   SendMessageA(handle, WM_KEYDOWN, VK_RETURN, 0);
@@ -362,7 +362,7 @@ TEST_F(WindowInput, EditBoxesGetNavigationAndShortcutKeysAsMarkedCharacters) {
   edit.Record(false);
   SendMessageA(handle, WM_KEYDOWN, VK_DELETE, 7);
   EXPECT_EQ(edit.lastLParam, 7);  // the WM_KEYDOWN that followed
-  edit.fields.events.Bind(WM_CHAR, [](int, int, WPARAM, LPARAM lParam, int) {
+  edit.state.events.Bind(WM_CHAR, [](int, int, WPARAM, LPARAM lParam, int) {
     Log().Add("bound", "WM_CHAR", static_cast<long long>(lParam));
   });
   Begin();
@@ -433,7 +433,7 @@ TEST_F(WindowInput, FocusControlMovesTheFocusWithoutRoutines) {
   const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
   const int labelId = AddControl(handle, label, {RectF(90, 40, 30, 20), tk::KindLabel, 0});
   const int offId = AddControl(handle, off, {RectF(130, 40, 30, 20)});
-  off.fields.disabled = 1;
+  off.state.disabled = 1;
   Begin();
 
   EXPECT_EQ(window.FocusControl(aId), 1);
@@ -554,15 +554,17 @@ TEST_F(WindowInput, RightButtonAndWheelReachTheControlUnderTheMouse) {
   EXPECT_EQ(button.lastPresent, 0) << "the wheel is delivered with present 0";
 }
 
-TEST_F(WindowInput, ControlTimersReachTheirControlUnlessTheWindowIsBusy) {
+TEST_F(WindowInput, ControlTimersReachOnlyTheControlThatStartedThemUnlessTheWindowIsBusy) {
   tk::Ex_Window window;
   HWND handle = Open(window);
   RecordingControl a("a"), b("b");
   AddControl(handle, a, {RectF(10, 40, 30, 20)});
   AddControl(handle, b, {RectF(50, 40, 30, 20)});
   const int index = window.WindowIndex();
-  const UINT_PTR timerOfB = static_cast<UINT_PTR>(index + 65536 * 2);
+  const UINT_PTR timerOfB = tk::StartControlTimer(b, 60000);
+  EXPECT_EQ(timerOfB, static_cast<UINT_PTR>(index + 65536 * 2)) << "window index + 65536 x position";
   SendMessageA(handle, WM_TIMER, timerOfB, 0);
+  SendMessageA(handle, WM_TIMER, static_cast<UINT_PTR>(index + 65536 * 1), 0);  // a started none
   SendMessageA(handle, WM_TIMER, static_cast<UINT_PTR>(index + 65536 * 3), 0);  // no position 3
   EXPECT_TRUE(Log().Matches({{"b", "WM_TIMER", static_cast<long long>(timerOfB)}}));
 
@@ -784,8 +786,7 @@ TEST_F(WindowInput, PressAndClickFollowTheControlWhenRoutinesRemoveAnEarlierOne)
   g_removeFrom = window.WindowIndex();
 
   // Blurring the focused first control removes it: the focus goes to the
-  // pressed one, one place down. (The removal ends the capture, so the
-  // release is no click.)
+  // pressed one, one place down, and the press goes on to its click.
   window.FocusControl(aId);
   Begin();
   g_controlToRemove = aId;
@@ -798,11 +799,12 @@ TEST_F(WindowInput, PressAndClickFollowTheControlWhenRoutinesRemoveAnEarlierOne)
       {"OnBlur", "", aId},
       {"OnFocus", "", cId},
       {"OnMouseDown", "", cId},
+      {"OnClick", "", cId},
       {"OnMouseUp", "", cId},
   }));
 
   // The pressed control's own release handler removes an earlier control: the click is still its.
-  c.fields.events.Bind(WM_LBUTTONUP, RemoveControlOnRelease);
+  c.state.events.Bind(WM_LBUTTONUP, RemoveControlOnRelease);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(100, 50));
   Begin();
   g_controlToRemove = bId;
