@@ -812,5 +812,136 @@ TEST_F(WindowInput, PressAndClickFollowTheControlWhenRoutinesRemoveAnEarlierOne)
   EXPECT_TRUE(Log().Matches({{"OnClick", "", cId}, {"OnMouseUp", "", cId}}));
 }
 
+// ---- Modal boxes opened from mouse routines ---------------------------------
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof(name));
+  if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// Presses the box's OK button as soon as the box is up.
+void CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) return;
+  KillTimer(nullptr, timer);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+int g_boxesToOpen = 0;
+int g_boxesShown = 0;
+// A real nested modal loop, as the converter's confirmation and outcome boxes.
+void OpenBoxes(HWND window) {
+  for (; g_boxesToOpen > 0; --g_boxesToOpen) {
+    SetTimer(nullptr, 0, 20, AnswerMessageBox);
+    if (MessageBoxA(window, "box", "test", MB_OK) == IDOK) ++g_boxesShown;
+  }
+}
+int BoxOnMouseDown(HWND window, int id, tk::DrawnControl*, int) {
+  Log().Add("OnMouseDown", "", id);
+  OpenBoxes(window);
+  return 0;
+}
+int BoxOnClick(HWND window, int id, tk::DrawnControl*, int) {
+  Log().Add("OnClick", "", id);
+  OpenBoxes(window);
+  return 0;
+}
+
+// The routines of one hover and one click, in the order they came.
+std::vector<Expected> MouseRoutines() {
+  std::vector<Expected> routines;
+  for (const LoggedEvent& e : Log().Events()) {
+    for (const char* name : {"OnMouseLeave", "OnMouseEnter", "OnMouseDown", "OnClick", "OnMouseUp"}) {
+      if (e.who == name) routines.push_back({e.who, e.what, e.arg});
+    }
+  }
+  return routines;
+}
+
+::testing::AssertionResult SameRoutines(const std::vector<Expected>& expected) {
+  MessageLog routines;
+  for (const Expected& e : MouseRoutines()) routines.Add(e.who, e.what, *e.arg);
+  return routines.Matches(expected);
+}
+
+TEST_F(WindowInput, AModalBoxFromAMouseRoutineLeavesHoverAndTheNextClickWorking) {
+  struct Case {
+    const char* routine;
+    int boxes;
+  } const cases[] = {{"OnMouseDown", 1}, {"OnClick", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine);
+    tk::Ex_Window window;
+    HWND handle = Open(window);
+    if (std::string(c.routine) == "OnMouseDown") {
+      window.SetOnMouseDown(BoxOnMouseDown);
+    } else {
+      window.SetOnClick(BoxOnClick);
+    }
+    RecordingControl a("a"), b("b");
+    const int aId = AddControl(handle, a, {RectF(10, 40, 30, 20)});
+    const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
+    a.Record(false);
+    b.Record(false);
+
+    SendMessageA(handle, WM_MOUSEMOVE, 0, Point(20, 50));
+    g_boxesToOpen = c.boxes;
+    g_boxesShown = 0;
+    SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 50));
+    SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
+    ASSERT_EQ(g_boxesShown, c.boxes);
+    EXPECT_EQ(window.MouseCaptured(), 0);
+    EXPECT_EQ(window.PressedPosition(), 0);
+    EXPECT_NE(GetCapture(), handle);
+
+    Begin();
+    SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 50));
+    SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(60, 50));
+    SendMessageA(handle, WM_LBUTTONUP, 0, Point(60, 50));
+    EXPECT_TRUE(SameRoutines({
+        {"OnMouseLeave", "", aId},
+        {"OnMouseEnter", "", bId},
+        {"OnMouseDown", "", bId},
+        {"OnClick", "", bId},
+        {"OnMouseUp", "", bId},
+    }));
+    window.Close();
+  }
+}
+
+int g_killFocus = 0;
+LRESULT CALLBACK CountKillFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KILLFOCUS) ++g_killFocus;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowInput, AClickTellsThePreviousFocusOwnerOnce) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  RecordingControl a("a");
+  AddControl(handle, a, {RectF(10, 40, 30, 20)});
+  a.Record(false);
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = CountKillFocus;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "TvKillFocusCounter";
+  RegisterClassA(&windowClass);
+  HWND child = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD | WS_VISIBLE, 200, 150, 10, 10, handle,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  g_killFocus = 0;
+
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 50));
+  SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
+  EXPECT_EQ(GetFocus(), handle);
+  EXPECT_EQ(g_killFocus, 1);
+  DestroyWindow(child);
+}
+
 }  // namespace
 }  // namespace tvtest
