@@ -38,7 +38,7 @@ Outcome WritePatch(PatchServices& services, int row, TemplateLookup templates) {
   // Without a desktop folder the bare name would land in the current folder
   // while the message claims the desktop.
   const std::string folder = services.DesktopFolder();
-  const bool written = !folder.empty() && services.WriteWholeFile(folder + ClassTable[row].outputFileName, *patch);
+  const bool written = !folder.empty() && services.WriteWholeFile(folder + ClassTable[static_cast<std::size_t>(row)].outputFileName, *patch);
   return written ? Outcome::Written : Outcome::Failed;
 }
 

@@ -59,7 +59,7 @@ constexpr bool IsConsistent(const TemplateLayout& t) {
     offset += static_cast<std::size_t>(run.count) * run.size;
     entries += run.count;
   }
-  const bool indexFits = t.imgVersion == 1 ? t.indexLength == 0 : t.indexLength == 36u * t.frameCount;
+  const bool indexFits = t.imgVersion == 1 ? t.indexLength == 0 : t.indexLength == 36u * static_cast<unsigned>(t.frameCount);
   return entries == t.entryCount && offset == t.placeholderOffset &&
          t.placeholderOffset + t.placeholderSize == t.templateSize && indexFits;
 }

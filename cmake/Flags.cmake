@@ -4,7 +4,8 @@ target_compile_features(tv_flags INTERFACE cxx_std_20)
 # Sources are UTF-8; every narrow literal becomes GBK, the program's ANSI code page.
 target_compile_options(tv_flags INTERFACE
   -finput-charset=UTF-8 -fexec-charset=GBK
-  -Wall -Wextra $<$<BOOL:${TV_WERROR}>:-Werror>)
+  -Wall -Wextra $<$<BOOL:${TV_WERROR}>:-Werror>
+  -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wpedantic)
 if(WIN32)
   target_compile_definitions(tv_flags INTERFACE
     WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 STRICT)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ python3 googletest
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-  wine wine64 xvfb xauth fonts-wqy-zenhei locales xdotool imagemagick
+  wine wine64 xvfb xauth fonts-wqy-zenhei fonts-arphic-uming locales xdotool imagemagick
 )
 
 missing=()

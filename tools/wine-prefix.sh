@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Creates (once) the Wine prefix the Windows tests and the program run in:
-# code page 936, 宋体/SimSun mapped to WenQuanYi Zen Hei, shell folders kept
-# inside the prefix, no crash dialogs. Usage: wine-prefix.sh <prefix dir>
+# code page 936, the settings of tools/wine-settings.reg (宋体 and its
+# other names mapped to a stand-in Song face, no crash dialogs), shell
+# folders kept inside the prefix. Usage: wine-prefix.sh <prefix dir>
 set -euo pipefail
 prefix=$(realpath -m "$1")
-[ -f "$prefix/.tv-ready" ] && exit 0
-
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine-settings.sh"
+# Made again when the settings changed since.
+stamp=$(tv_wine_settings_stamp)
+[ "$(cat "$prefix/.tv-ready" 2>/dev/null)" = "$stamp" ] && exit 0
+
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
@@ -19,25 +23,8 @@ rm -rf "$prefix"
 mkdir -p "$(dirname "$prefix")"
 run_display "$wine" wineboot -i >/dev/null 2>&1 || true
 
-# The registry only keeps UTF-16 .reg files intact for non-ASCII key names.
-reg_utf8=$(mktemp); reg_utf16="$prefix/tv-settings.reg"
-cat >"$reg_utf8" <<'REG'
-Windows Registry Editor Version 5.00
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"宋体"="WenQuanYi Zen Hei"
-"SimSun"="WenQuanYi Zen Hei"
-"新宋体"="WenQuanYi Zen Hei"
-"NSimSun"="WenQuanYi Zen Hei"
-
-[HKEY_CURRENT_USER\Software\Wine\WineDbg]
-"ShowCrashDialog"=dword:00000000
-
-[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
-"winemenubuilder.exe"=""
-REG
-{ printf '\xff\xfe'; sed 's/$/\r/' "$reg_utf8" | iconv -f UTF-8 -t UTF-16LE; } >"$reg_utf16"
-rm -f "$reg_utf8"
+reg_utf16="$prefix/tv-settings.reg"
+tv_wine_settings_file "$reg_utf16"
 run_display "$wine" regedit /S "$(WINEPREFIX="$prefix" "$wine" winepath -w "$reg_utf16" 2>/dev/null)" >/dev/null 2>&1
 "$server" -w || true
 
@@ -46,4 +33,4 @@ run_display "$wine" regedit /S "$(WINEPREFIX="$prefix" "$wine" winepath -w "$reg
 for link in "$prefix"/drive_c/users/*/*; do
   if [ -L "$link" ]; then rm "$link"; mkdir -p "$link"; fi
 done
-touch "$prefix/.tv-ready"
+echo "$stamp" >"$prefix/.tv-ready"

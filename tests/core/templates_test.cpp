@@ -56,7 +56,7 @@ TEST_P(TemplateRow, PlaceholderIsTheLastEntryAndOccursOnce) {
   EXPECT_EQ(CountOccurrences(set.npk, set.placeholder, &first), 1u);
   EXPECT_EQ(first, layout.placeholderOffset);
 
-  const std::size_t lastRecord = app::NpkIndexOffset + (layout.entryCount - 1) * app::NpkRecordSize;
+  const std::size_t lastRecord = app::NpkIndexOffset + static_cast<std::size_t>(layout.entryCount - 1) * app::NpkRecordSize;
   EXPECT_EQ(U32(set.npk, lastRecord), layout.placeholderOffset);
   EXPECT_EQ(U32(set.npk, lastRecord + 4), set.placeholder.size());
 }

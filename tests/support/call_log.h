@@ -16,7 +16,8 @@ using CallLog = std::vector<std::string>;
 // Bytes outside printable ASCII (GBK texts among them) as \xHH.
 inline std::string Printable(const std::string& text) {
   std::string out;
-  for (unsigned char c : text) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c >= 0x20 && c < 0x7F) {
       out += static_cast<char>(c);
     } else {

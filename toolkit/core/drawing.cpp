@@ -3,7 +3,7 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
-#include "toolkit/controls/string_format.h"
+#include "toolkit/core/string_format.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/core/geometry.h"
 #include "toolkit/core/text.h"
@@ -108,9 +108,9 @@ void DrawImageInRect(GpGraphics* graphics, const Ex_Image& image, const RectF& r
       // FillGradient stops one pixel short of its rectangle in both directions;
       // each fade reaches one pixel further along the edge it runs down, or the
       // image's bottom-right pixel would be left unfaded.
-      FillGradient(scratch.graphics.get(), RectF(0, h - fh, w + 1, static_cast<REAL>(fh + 1)), clear, solid,
+      FillGradient(scratch.graphics.get(), RectF(0, h - static_cast<REAL>(fh), w + 1, static_cast<REAL>(fh + 1)), clear, solid,
                    LinearGradientModeVertical);
-      FillGradient(scratch.graphics.get(), RectF(w - fw, 0, static_cast<REAL>(fw + 1), h + 1), clear, solid,
+      FillGradient(scratch.graphics.get(), RectF(w - static_cast<REAL>(fw), 0, static_cast<REAL>(fw + 1), h + 1), clear, solid,
                    LinearGradientModeHorizontal);
       PutImage(graphics, scratch.bitmap.get(), rect, RectF(0, 0, rect.Width, rect.Height), attributes);
     }

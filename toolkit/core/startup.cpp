@@ -1,6 +1,5 @@
 #include "toolkit/core/startup.h"
 
-#include "data/images/builtin_images.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/globals.h"
 
@@ -22,7 +21,7 @@ int QueryOsMajorVersion() {
 
 }  // namespace
 
-void StartToolkit(std::optional<UINT32> gdiplusVersion) {
+void StartToolkit(std::span<const unsigned char> captionStrip, std::optional<UINT32> gdiplusVersion) {
   GdiplusStartupInput input;
   input.GdiplusVersion = gdiplusVersion.value_or(1);
   input.DebugEventCallback = nullptr;
@@ -34,7 +33,7 @@ void StartToolkit(std::optional<UINT32> gdiplusVersion) {
   // Lives until the process ends, like GDI+ itself.
   DefaultFont = ChooseDefaultFont().release();
   DefaultTimerInterval = 80;
-  CaptionStrip.LoadFromBytes(data::CaptionStripPng());
+  CaptionStrip.LoadFromBytes(captionStrip);
   RegisterToolkitClass(ForwardToDefault, {.className = ToolkitClassName});
 }
 

@@ -2,6 +2,7 @@
 // Toolkit start-up: GDI+, version, default font, timer interval, caption
 // strip and the "Ex_DirectUI" window class.
 #include <optional>
+#include <span>
 #include <string>
 
 #include "toolkit/core/gdiplus_api.h"
@@ -10,7 +11,9 @@ namespace tk {
 
 inline constexpr char ToolkitClassName[] = "Ex_DirectUI";
 
-void StartToolkit(std::optional<UINT32> gdiplusVersion = std::nullopt);
+// captionStrip: the encoded caption-button strip, which the program carries
+// with its other built-in pictures.
+void StartToolkit(std::span<const unsigned char> captionStrip, std::optional<UINT32> gdiplusVersion = std::nullopt);
 
 struct ToolkitClassOptions {
   std::optional<std::string> className = {};  // "Ex_DirectUI"

@@ -85,7 +85,7 @@ std::uint32_t DibSurface::Pixel(int x, int y) const {
   if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   GdiFlush();  // GDI may still be batching into the section
   const int row = topDown_ ? y : height_ - 1 - y;
-  return static_cast<const std::uint32_t*>(bits_)[static_cast<size_t>(row) * width_ + x];
+  return static_cast<const std::uint32_t*>(bits_)[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
 }  // namespace tk

@@ -11,13 +11,20 @@ namespace tk {
 LRESULT SendToControl(int windowIndex, int position, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                       int present, int force) {
   const ControlEntry* entry = ControlEntryAt(windowIndex, position);
-  if (entry == nullptr || entry->object == nullptr) return 0;
-  DrawnControl* control = entry->object;
-  if ((force & 1) == 0 && (entry->visible == 0 || control->fields.autoRedraw == 0)) return 0;
-  // entry may move while the handler runs; only the control object is used.
+  if (entry == nullptr || entry->control == nullptr) return 0;
+  DrawnControl* control = entry->control;
+  if ((force & 1) == 0 && (entry->visible == 0 || control->state.autoRedraw == 0)) return 0;
+  const ControlSerial serial = entry->serial;
+  const HWND owner = EntryAt(windowIndex)->handle;
   const LRESULT result = control->OnEvent(window, message, wParam, lParam, windowIndex, position, present);
-  if (EventHandler handler = control->fields.events.Find(message)) {
-    handler(windowIndex, position, wParam, lParam, present);
+  // The handler may have moved, removed or destroyed the control: its bound
+  // handler runs only if it is still there, with where it is now.
+  const int index = FindWindowIndex(owner);
+  const int now = PositionOfSerial(index, serial);
+  if (now > 0) {
+    if (EventHandler handler = ControlAt(index, now)->state.events.Find(message)) {
+      handler(index, now, wParam, lParam, present);
+    }
   }
   return result;
 }
@@ -42,28 +49,35 @@ int HitTest(int windowIndex, LPARAM lParam, int* id) {
   return 0;
 }
 
-void Ex_Window::CallControlRoutine(ControlRoutine routine, HWND window, int position) {
+WindowEntry* Ex_Window::EntryFor(HWND window) const {
+  WindowEntry* entry = EntryAt(FindWindowIndex(window));
+  return (entry != nullptr && entry->owner == this && IsAttached()) ? entry : nullptr;
+}
+
+ControlSerial Ex_Window::SerialAt(int position) const {
   const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
-  if (routine == nullptr || entry == nullptr) return;
-  CallRoutine(routine, window, entry->id, entry->owner, entry->kind);
+  return entry != nullptr ? entry->serial : 0;
 }
 
-void Ex_Window::PaintRequest(HWND window, int position, LPARAM state) {
-  SendToControl(windowIndex_, position, window, WM_PAINT, 0, state, 1, 0);
+const ControlEntry* Ex_Window::EntryOf(ControlSerial control) const {
+  return ControlEntryAt(windowIndex_, PositionOfSerial(windowIndex_, control));
 }
 
-void Ex_Window::ForgetControl(int position, int controlId) {
-  if (mouseCaptured_ == 1) {
-    mouseCaptured_ = 0;
-    ReleaseCapture();
-  }
-  for (int* tracked : {&focusedPosition_, &hoveredPosition_, &pressedPosition_}) {
-    if (*tracked == position) {
-      *tracked = 0;
-    } else if (*tracked > position) {
-      --*tracked;
-    }
-  }
+bool Ex_Window::CallControlRoutine(ControlRoutine routine, HWND window, ControlSerial control) {
+  const ControlEntry* entry = EntryOf(control);
+  if (routine == nullptr || entry == nullptr) return Alive(window);
+  CallRoutine(routine, window, entry->id, entry->control, entry->kind);
+  return Alive(window);
+}
+
+bool Ex_Window::PaintRequest(HWND window, ControlSerial control, LPARAM state) {
+  SendToControl(windowIndex_, PositionOfSerial(windowIndex_, control), window, WM_PAINT, 0, state, 1, 0);
+  return Alive(window);
+}
+
+void Ex_Window::ForgetControl(ControlSerial serial, int controlId) {
+  if (focused_ == serial) focused_ = 0;
+  if (hovered_ == serial) hovered_ = 0;
   const WindowEntry* entry = Entry();
   if (tooltipWindow_ != nullptr && entry != nullptr) {
     TOOLINFOA tool{};
@@ -72,11 +86,20 @@ void Ex_Window::ForgetControl(int position, int controlId) {
     tool.uId = static_cast<UINT_PTR>(controlId);
     SendMessageA(tooltipWindow_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   }
+  // Only a press on this very control ends with it; cleared before the
+  // release, which reaches the application.
+  if (pressed_ == serial) {
+    pressed_ = 0;
+    if (mouseCaptured_ == 1) {
+      mouseCaptured_ = 0;
+      ReleaseCapture();
+    }
+  }
 }
 
-bool Ex_Window::IsCaptionIconAt(int position) const {
-  const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
-  return entry != nullptr && captionIcon_ != nullptr && entry->object == &captionIcon_->Control();
+bool Ex_Window::IsCaptionIcon(ControlSerial control) const {
+  const ControlEntry* entry = EntryOf(control);
+  return entry != nullptr && captionIcon_ != nullptr && entry->control == &captionIcon_->Control();
 }
 
 }  // namespace tk

@@ -2,6 +2,54 @@
 // What a skinned window needs from the drawn controls that live in its
 // control array. The controls library derives Ex_Control from DrawnControl;
 // the window never sees more of a control than this.
+//
+// The control contract
+// --------------------
+// Who owns what. Every piece of control state has one owner:
+//  - The window's ControlEntry (window_list.h) owns what the window decides
+//    with: the id (the smallest free in that window), the rectangle, kind
+//    code, visible and focusable flags, the position (its place in the
+//    array, which is also the z-order) and the serial. A control changes
+//    them only in its own entry (Entry()) or through the window list's
+//    services; it keeps no copies.
+//  - The control owns `state`: disabled, tooltip text, cursor, AutoRedraw
+//    and its bound event handlers.
+//  - The registration link (which window holds the control, under which
+//    serial) is written only by the window list: AppendControl sets it,
+//    RemoveControl and the control's destructor clear it. Id(),
+//    WindowIndex() and Position() are read through it, so they are always
+//    current; there is no separate owner reference: the control object
+//    itself is what the application's routines receive.
+//  - A serial is unique for each registration and never reused. It is the
+//    control's identity: the window tracks the focused, hovered and pressed
+//    control and each control timer by serial, because indices, positions
+//    and even ids are handed out again after a removal.
+//
+// Delivery. A control receives nothing until it is registered and its
+// state.autoRedraw is 1 (AppendControl leaves AutoRedraw as it finds it);
+// a hidden control receives nothing either. Only forced messages
+// (WM_DESTROY on removal, MSG_SHOWN and MSG_HIDDEN) pass regardless. The
+// window calls OnEvent with the control's window index and position at
+// that moment; both may be stale as soon as OnEvent calls anything that
+// can reach the application or send a message. After such a call, find
+// the control again by identity (Position(), or FindControlBySerial) and
+// the window by its handle, and stop if either is gone.
+//
+// Timers. A control's timer has the id windowIndex + 65536 x position on
+// its window's handle. Start and stop it with StartControlTimer and
+// StopControlTimer (window_list.h), never with SetTimer directly: the
+// window then delivers the tick (WM_TIMER, wParam = the id) only to the
+// control that started it, and gives the timer its new id when the
+// control's position or its window's index changes.
+//
+// Paint protocol. The window asks for a paint by sending WM_PAINT with
+// wParam 0, lParam one of the Paint* states below and a present flag:
+// present 1 = paint and bring the rectangle to the screen now; present 0 =
+// paint into the back buffer only, the caller composes a larger area. A
+// control paints only into its window's back buffer, never into the
+// background bitmap, and paints nothing while its window's Redrawing is
+// set (the window is composing or fading a whole frame).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +60,7 @@
 namespace tk {
 
 class DrawnControl;
+struct ControlEntry;
 
 // Toolkit messages to controls. MSG_CLICKED doubles as the fade-in timer id.
 inline constexpr UINT MSG_CLICKED = 444660;
@@ -33,6 +82,9 @@ inline constexpr int KindLinkLabel = 5;
 inline constexpr int KindEdit = 9;
 
 inline constexpr int ArrowCursor = 32512;
+
+// Identity of one registration of a control; 0 = none.
+using ControlSerial = std::uint64_t;
 
 // A user handler bound to one message code of one control; called after the
 // control's class handler with (window index, position, wParam, lParam, present).
@@ -62,16 +114,13 @@ class EventTable {
   std::vector<std::pair<UINT, EventHandler>> pairs_;
 };
 
-// The fields every control begins with that the window reads or writes.
-struct ControlFields {
+// The state a control owns and the window reads.
+struct ControlState {
   int disabled = 0;
-  int windowIndex = 0;  // 1-based index of the owning window; 0 = not created
-  int id = 0;           // 0 = not created
   std::string tooltipText;
   int cursor = ArrowCursor;
   int autoRedraw = 0;  // 0 suspends painting and message delivery
   EventTable events;
-  DrawnControl* owner = nullptr;  // not owned; what the application's routines receive
 };
 
 // A control should leave its window (RemoveControl, which sends it
@@ -91,7 +140,22 @@ class DrawnControl {
                           int present) = 0;
   virtual void ShowTooltip(std::string_view text) = 0;
 
-  ControlFields fields;
+  // Registration, read through the window list; all 0 / null when the
+  // control is not registered.
+  bool IsRegistered() const { return serial_ != 0; }
+  ControlSerial Serial() const { return serial_; }
+  HWND Window() const { return window_; }
+  int WindowIndex() const;
+  int Position() const;
+  int Id() const;
+  ControlEntry* Entry() const;
+
+  ControlState state;
+
+ private:
+  friend class ControlRegistry;
+  HWND window_ = nullptr;
+  ControlSerial serial_ = 0;
 };
 
 }  // namespace tk

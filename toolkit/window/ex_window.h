@@ -127,9 +127,11 @@ class Ex_Window {
   // ---- State read by the controls and the message box -------------------
   bool IsAttached() const { return oldWindowProc_ != nullptr; }
   int WindowIndex() const { return windowIndex_; }
-  int FocusedPosition() const { return focusedPosition_; }
-  int HoveredPosition() const { return hoveredPosition_; }
-  int PressedPosition() const { return pressedPosition_; }
+  // The focused, hovered and pressed controls are kept by identity; their
+  // positions are read where they are now (0 = none).
+  int FocusedPosition() const { return PositionOfSerial(windowIndex_, focused_); }
+  int HoveredPosition() const { return PositionOfSerial(windowIndex_, hovered_); }
+  int PressedPosition() const { return PositionOfSerial(windowIndex_, pressed_); }
   int Redrawing() const { return redrawing_; }
   COLORREF KeyColour() const { return keyColour_; }
   int MouseCaptured() const { return mouseCaptured_; }
@@ -151,10 +153,10 @@ class Ex_Window {
   // caption buttons.
   RectF TitleRect(int margin) const;
 
-  // For RemoveControl: ends a capture and forgets the control at this
-  // position as focused, hovered or pressed (later positions move down one),
-  // and removes its tooltip tool.
-  void ForgetControl(int position, int controlId);
+  // For RemoveControl: forgets the control as focused, hovered or pressed
+  // (ending the capture only when it is the pressed one) and removes its
+  // tooltip tool.
+  void ForgetControl(ControlSerial serial, int controlId);
 
  private:
   struct Message {
@@ -197,35 +199,51 @@ class Ex_Window {
   LRESULT OnMouseWheelMessage(const Message& m);
   LRESULT OnMouseLeaveMessage(const Message& m);
   LRESULT OnToolkitMessage(const Message& m);
+  LRESULT OnCaptureChanged(const Message& m);
 
-  // Mouse routing (mouse_routing.cpp).
-  void RouteCapturedMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* hit);
-  void TakeKeyboardFocus(HWND window);
+  // Mouse routing (mouse_routing.cpp). Both return the control that was
+  // hit, by identity; 0 for none.
+  ControlSerial RouteMouseTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  ControlSerial RouteCapturedMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void PressControl(HWND window, ControlSerial target);
+  // False when the window went away meanwhile.
+  bool TakeKeyboardFocus(HWND window);
   void ShowSystemMenu(HWND window, LPARAM lParam);
-  void ShowTooltipOf(int position);
+  void ShowTooltipOf(ControlSerial control);
 
   // Keyboard and focus (keyboard_focus.cpp).
-  void ClickFocused(HWND window, int position);
+  void ClickControl(HWND window, ControlSerial control);
   // The key routine first (a result other than NotHandled ends it), then the
   // message to the focused control.
   void RouteKeyToFocused(KeyRoutine routine, HWND window, UINT message, WPARAM key, LPARAM lParam);
   int NextTabPosition() const;
 
-  // Calls a control routine with the control arguments of a position.
-  void CallControlRoutine(ControlRoutine routine, HWND window, int position);
-  bool IsCaptionIconAt(int position) const;
-  // Sends a paint request (WM_PAINT with the given lParam, present 1).
-  void PaintRequest(HWND window, int position, LPARAM state);
+  // After anything that may have reached the application or sent a message:
+  // this object's entry if it still serves window, else null.
+  WindowEntry* EntryFor(HWND window) const;
+  bool Alive(HWND window) const { return EntryFor(window) != nullptr; }
+  ControlSerial SerialAt(int position) const;
+  const ControlEntry* EntryOf(ControlSerial control) const;
+  // Calls a control routine with the control's arguments, if the control is
+  // still there; false when the window went away meanwhile.
+  bool CallControlRoutine(ControlRoutine routine, HWND window, ControlSerial control);
+  bool IsCaptionIcon(ControlSerial control) const;
+  // Sends a paint request (WM_PAINT with the given lParam, present 1); false
+  // when the window went away meanwhile.
+  bool PaintRequest(HWND window, ControlSerial control, LPARAM state);
+  // Ends a press without a click (the capture went elsewhere).
+  void CancelPress(HWND window);
 
   // Frame composition (frame_composition.cpp).
   void DrawBackground(WindowEntry& entry, int margin);
-  void DrawCaptionIcon(WindowEntry& entry, int margin);
+  // False when the window went away during the icon query.
+  bool DrawCaptionIcon(HWND window, int margin);
   void PresentFrame(WindowEntry& entry);
 
   // Fades (window_fades.cpp).
   void FadeInTick(HWND window);
   void RunCloseAnimation(HWND window);
-  void SlideFrame(WindowEntry& entry, DibSurface& target, int alpha, int offset, int type, int span);
+  void SlideFrame(HWND window, DibSurface& source, DibSurface& target, int alpha, int offset, int type, int span);
   // False when the window went away while it was being shown.
   bool AppearStep(HWND window, int type);
 
@@ -237,9 +255,9 @@ class Ex_Window {
   // ---- Fields -----------------------------------------------------------
   WNDPROC oldWindowProc_ = nullptr;  // null = not attached
   int windowIndex_ = 0;
-  int focusedPosition_ = 0;
-  int hoveredPosition_ = 0;
-  int pressedPosition_ = 0;
+  ControlSerial focused_ = 0;
+  ControlSerial hovered_ = 0;
+  ControlSerial pressed_ = 0;
   int redrawing_ = 0;  // 1 while composing or fading: mouse routing and control painting pause
   COLORREF keyColour_ = 0;
   bool keyColourGiven_ = false;  // by Create: the first frame keeps it over the skin's colour

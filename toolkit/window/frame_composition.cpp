@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "toolkit/core/colour.h"
 #include "toolkit/core/drawing.h"
@@ -114,7 +115,7 @@ void Ex_Window::DrawBackground(WindowEntry& entry, int m) {
   if (cornerRadius_ != 0) {
     DrawRoundRect(g, inner, 7, MakeArgb(keyColour_, alpha));
   } else {
-    FillRect(g, inner, MakeArgb(keyColour_, alpha));
+    FillRectF(g, inner, MakeArgb(keyColour_, alpha));
   }
   if (image == nullptr) return;
   ImageAttributesPtr attributes = AlphaScaling(alpha);
@@ -128,15 +129,20 @@ void Ex_Window::DrawBackground(WindowEntry& entry, int m) {
   }
 }
 
-void Ex_Window::DrawCaptionIcon(WindowEntry& entry, int m) {
+bool Ex_Window::DrawCaptionIcon(HWND window, int m) {
+  // The icon query sends the window messages.
+  const HICON handle = GetWindowIcon(window);
+  WindowEntry* entry = EntryFor(window);
+  if (entry == nullptr) return false;
   const float at = static_cast<float>(m + 6);
   Ex_Image icon;
-  icon.LoadFromIcon(GetWindowIcon(entry.handle));
+  icon.LoadFromIcon(handle);
   if (GpImage* image = icon.Handle()) {
-    DrawImageAt(entry.background.Graphics(), image, RectF(at, at, CaptionIconSize, CaptionIconSize));
+    DrawImageAt(entry->background.Graphics(), image, RectF(at, at, CaptionIconSize, CaptionIconSize));
   }
-  CopyRect(entry.backBuffer.Dc(), entry.background.Dc(), RectF(at, at, CaptionIconSize, CaptionIconSize));
+  CopyRect(entry->backBuffer.Dc(), entry->background.Dc(), RectF(at, at, CaptionIconSize, CaptionIconSize));
   if (captionIcon_) captionIcon_->Move(at, at);
+  return Alive(window);
 }
 
 void Ex_Window::PresentFrame(WindowEntry& entry) {
@@ -163,36 +169,42 @@ int Ex_Window::Redraw(std::span<const unsigned char> skin, std::optional<COLORRE
     keyColour_ = *keyColour;
   }
 
+  // Routines, the icon and text queries and the region all reach the
+  // application, which may close the window: after each the entry is found
+  // again by the window's handle, and the frame is dropped when it is gone.
   const int width = size_.cx;
   const int height = size_.cy;
   const int m = Margin();
   DrawBackground(*entry, m);
   CallRoutine(onPaintBackground_, window, entry->background.Graphics(), entry->background.Dc(), width, height);
-  if ((entry = Entry()) == nullptr) return 0;  // the routine closed the window
+  if ((entry = EntryFor(window)) == nullptr) return 0;
 
   BitBlt(entry->backBuffer.Dc(), 0, 0, width, height, entry->background.Dc(), 0, 0, SRCCOPY);
   const bool framed = cornerRadius_ != 1;
   if (framed) {
-    if (captionButtons_ & CaptionIconBit) DrawCaptionIcon(*entry, m);
+    if ((captionButtons_ & CaptionIconBit) && !DrawCaptionIcon(window, m)) return 0;
     std::string title(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
     title.resize(static_cast<size_t>(GetWindowTextA(window, title.data(), static_cast<int>(title.size()))));
+    if (!Alive(window)) return 0;
     SetTitle(title, false, false);
     LayoutCaptionButtons(m);
+    if ((entry = EntryFor(window)) == nullptr) return 0;
   }
 
   CallRoutine(onPaintOverlay_, window, entry->background.Graphics(), entry->background.Dc(), width, height);
-  if ((entry = Entry()) == nullptr) return 0;
+  if (!Alive(window)) return 0;
 
   // The controls paint into the back buffer only (present 0); their paint
   // protocol holds back while the window is busy, so the flag is lowered
   // for exactly this step.
   redrawing_ = 0;
   RedrawControls();
+  if (!Alive(window)) return 0;
   redrawing_ = 1;
-  if ((entry = Entry()) == nullptr) return 0;
 
   if (framed) {
-    if (!entry->Layered()) SetRoundRegion(window, width, height, m, cornerRadius_);
+    if (!Entry()->Layered()) SetRoundRegion(window, width, height, m, cornerRadius_);
+    if ((entry = EntryFor(window)) == nullptr) return 0;
     DrawWindowFrame(windowIndex_, width, height, m, cornerRadius_);
     if (entry->Layered() && m > 0) {
       const RectF inner(static_cast<float>(m), static_cast<float>(m), static_cast<float>(width - 2 * m),
@@ -202,13 +214,13 @@ int Ex_Window::Redraw(std::span<const unsigned char> skin, std::optional<COLORRE
   }
 
   if (fadeIn) {
-    // The fade-in ticks bring the frame to the screen and lower the flag.
-    fadeAlpha_ = 0;
+    // The fade-in ticks bring the frame to the screen and lower the flag; a
+    // fade already running carries on from where it is.
     StartTimer(window, FadeInTimerId);
     return 1;
   }
   PresentFrame(*entry);
-  redrawing_ = 0;
+  if (Alive(window)) redrawing_ = 0;
   return 1;
 }
 
@@ -226,12 +238,7 @@ void Ex_Window::RedrawControls(std::optional<int> controlId, std::optional<int> 
     return;
   }
   const RectF whole(0, 0, static_cast<REAL>(size_.cx), static_cast<REAL>(size_.cy));
-  for (int position = 1; IsValidIndex(windowIndex_, position, true); ++position) {
-    const ControlEntry* control = ControlEntryAt(windowIndex_, position);
-    if (control->visible != 0 && Intersects(control->rect, whole)) {
-      SendToControl(windowIndex_, position, window, WM_PAINT, 0, PaintNormal, present);
-    }
-  }
+  RepaintControlsIn(window, whole, present);
 }
 
 void Ex_Window::SetTitle(std::string_view text, bool restoreBackground, bool present) {
@@ -284,20 +291,36 @@ int Ex_Window::SetCaptionButton(int kind, int what, const CaptionButtonValue& va
 
 int Ex_Window::CaptionButtonId(int kind) const {
   for (const auto& button : captionButtonList_) {
-    if (button->ButtonKind() == kind) return button->Control().fields.id;
+    if (button->ButtonKind() == kind) return button->Control().Id();
   }
   return 0;
 }
 
-void Ex_Window::OnSize(HWND, int width, int height) {
+void Ex_Window::OnSize(HWND window, int width, int height) {
   // A minimised window reports 0 x 0; its surfaces stay as they are.
   if (width == 0 && height == 0) return;
-  WindowEntry* entry = Entry();
+  WindowEntry* entry = EntryFor(window);
   if (entry == nullptr) return;
   size_ = {width, height};
   MakeWindowSurfaces(*entry);
-  CallRoutine(onResize_, entry->handle, width, height);
-  Redraw({}, keyColour_, false);
+  CallRoutine(onResize_, window, width, height);
+  if (Alive(window)) Redraw({}, keyColour_, false);
+}
+
+void RepaintControlsIn(HWND window, const RectF& rect, int present) {
+  // Taken first: a control's paint may remove or add controls, or close
+  // windows; each is found again by identity before it paints.
+  std::vector<ControlSerial> targets;
+  if (const WindowEntry* entry = EntryAt(FindWindowIndex(window))) {
+    for (const ControlEntry& control : entry->controls) {
+      if (control.visible != 0 && Intersects(control.rect, rect)) targets.push_back(control.serial);
+    }
+  }
+  for (ControlSerial serial : targets) {
+    const int index = FindWindowIndex(window);
+    if (index == 0) return;
+    SendToControl(index, PositionOfSerial(index, serial), window, WM_PAINT, 0, PaintNormal, present);
+  }
 }
 
 void RedrawArea(int windowIndex, const RectF& rect, bool present, bool restoreBackground) {
@@ -305,14 +328,12 @@ void RedrawArea(int windowIndex, const RectF& rect, bool present, bool restoreBa
   if (entry == nullptr || entry->owner == nullptr || entry->owner->Redrawing() == 1) return;
   const HWND window = entry->handle;
   if (restoreBackground) CopyRect(entry->backBuffer.Dc(), entry->background.Dc(), rect);
-  for (int position = 1; IsValidIndex(windowIndex, position, true); ++position) {
-    const ControlEntry* control = ControlEntryAt(windowIndex, position);
-    if (control->visible != 0 && Intersects(control->rect, rect)) {
-      SendToControl(windowIndex, position, window, WM_PAINT, 0, PaintNormal, 0);
-    }
-  }
-  RestoreFrameEdge(windowIndex, rect, false);
+  RepaintControlsIn(window, rect, 0);
+  // The window is found again by its handle: the paints may have closed an
+  // earlier window and moved this one down the list.
+  windowIndex = FindWindowIndex(window);
   if ((entry = EntryAt(windowIndex)) == nullptr) return;
+  RestoreFrameEdge(windowIndex, rect, false);
   if (entry->Layered()) {
     CopyRect(entry->present.Dc(), entry->backBuffer.Dc(), rect);
     if (present) {
@@ -360,11 +381,11 @@ void DrawWindowFrame(int windowIndex, int width, int height, int m, int corner) 
           static_cast<float>(height - 2 * m));
   if (corner != 0) {
     DrawRoundRect(g, r, 6, std::nullopt, MakeArgb(0x000000, 120));
-    OffsetRect(1, 1, -2, -2, r);
+    OffsetRectF(1, 1, -2, -2, r);
     DrawRoundRect(g, r, 4, std::nullopt, MakeArgb(0xFFFFFF, 70));
   } else {
     DrawRectFrame(g, r, MakeArgb(0x000000, 110));
-    OffsetRect(1, 1, -2, -2, r);
+    OffsetRectF(1, 1, -2, -2, r);
     DrawRectFrame(g, r, MakeArgb(0xFFFFFF, 70));
   }
 }

@@ -9,6 +9,10 @@ namespace tk {
 // is false), intersecting controls, frame edge; to the screen when present.
 void RedrawArea(int windowIndex, const RectF& rect, bool present, bool restoreBackground = true);
 
+// Paint requests (present as given) to every visible control of the window
+// whose rectangle meets rect, in z-order.
+void RepaintControlsIn(HWND window, const RectF& rect, int present);
+
 // After a control painted near the window edge: redraws the frame ring (when
 // redrawFrame) and, for layered windows, the transparent margin and shadow.
 void RestoreFrameEdge(int windowIndex, const RectF& rect, bool redrawFrame);

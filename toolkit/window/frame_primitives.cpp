@@ -22,7 +22,7 @@ void DrawShadow(GpGraphics* graphics, const RectF& rect, int corner, COLORREF co
   static constexpr int kAlpha[] = {75, 55, 25, 15};
   RectF ring = rect;
   for (int i = 0; i < 4; ++i) {
-    OffsetRect(-1, -1, 2, 2, ring);
+    OffsetRectF(-1, -1, 2, 2, ring);
     DrawRoundRect(graphics, ring, static_cast<float>(corner == 0 ? kSquare[i] : kRound[i]), std::nullopt,
                   MakeArgb(colour, kAlpha[i]));
   }
@@ -94,13 +94,13 @@ void DrawRoundRect(GpGraphics* graphics, const RectF& r, float d, std::optional<
   }
 }
 
-void FillRect(GpGraphics* graphics, const RectF& r, ARGB colour) {
+void FillRectF(GpGraphics* graphics, const RectF& r, ARGB colour) {
   SolidBrushPtr brush;
   GdipCreateSolidFill(colour, Out(brush));
   GdipFillRectangle(graphics, brush.get(), r.X, r.Y, r.Width, r.Height);
 }
 
-void OffsetRect(float dx, float dy, float dwidth, float dheight, RectF& rect) {
+void OffsetRectF(float dx, float dy, float dwidth, float dheight, RectF& rect) {
   rect.X += dx;
   rect.Y += dy;
   rect.Width += dwidth;

@@ -30,9 +30,9 @@ void DrawRectFrame(GpGraphics* graphics, const RectF& rect, ARGB style, std::opt
 void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float diameter, std::optional<ARGB> fill = std::nullopt,
                    std::optional<ARGB> pen = std::nullopt, float penWidth = 1.0f);
 
-void FillRect(GpGraphics* graphics, const RectF& rect, ARGB colour);
+void FillRectF(GpGraphics* graphics, const RectF& rect, ARGB colour);
 
-void OffsetRect(float dx, float dy, float dwidth, float dheight, RectF& rect);
+void OffsetRectF(float dx, float dy, float dwidth, float dheight, RectF& rect);
 
 void SetClipRect(GpGraphics* graphics, const RectF& rect, CombineMode mode = CombineModeReplace);
 void ResetClip(GpGraphics* graphics);

@@ -23,49 +23,46 @@ bool SameCharacter(int a, int b) {
 
 }  // namespace
 
-void Ex_Window::ClickFocused(HWND window, int position) {
-  const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
-  if (entry == nullptr) return;
-  const int id = entry->id;
+void Ex_Window::ClickControl(HWND window, ControlSerial control) {
+  const int position = PositionOfSerial(windowIndex_, control);
+  if (position < 1) return;
   SendToControl(windowIndex_, position, window, MSG_CLICKED, 0, 0);
-  if (!IsAttached()) return;
-  if (int now = FindControlPosition(windowIndex_, id); now > 0) CallControlRoutine(onClick_, window, now);
-  if (!IsAttached()) return;
-  if (int now = FindControlPosition(windowIndex_, id); now > 0) PaintRequest(window, now, PaintNormal);
+  if (!Alive(window) || !CallControlRoutine(onClick_, window, control)) return;
+  PaintRequest(window, control, PaintNormal);
 }
 
 void Ex_Window::OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-  const ControlEntry* entry = ControlEntryAt(windowIndex_, focusedPosition_);
+  const ControlSerial focused = focused_;
+  const ControlEntry* entry = EntryOf(focused);
   if (entry == nullptr) return;
-  const int id = entry->id;
-  if (onKeyDown_ != nullptr && CallRoutine(onKeyDown_, window, id, key, lParam) != NotHandled) return;
+  if (onKeyDown_ != nullptr && CallRoutine(onKeyDown_, window, entry->id, key, lParam) != NotHandled) return;
 
-  // The routine may have moved or removed the control.
-  int position = IsAttached() ? FindControlPosition(windowIndex_, id) : 0;
-  entry = ControlEntryAt(windowIndex_, position);
-  if (entry == nullptr) return;
+  // The routine may have closed the window or moved or removed the control.
+  if (!Alive(window) || (entry = EntryOf(focused)) == nullptr) return;
   if (entry->kind == KindEdit) {
     if ((GetKeyState(VK_CONTROL) < 0 && IsEditShortcutKey(key)) || IsEditNavigationKey(key)) {
-      SendToControl(windowIndex_, position, window, WM_CHAR, key, ForwardedKeyMarker);
+      SendToControl(windowIndex_, PositionOfSerial(windowIndex_, focused), window, WM_CHAR, key, ForwardedKeyMarker);
     }
-  } else if ((key == VK_RETURN || key == VK_SPACE) && entry->visible != 0 && entry->object->fields.disabled == 0) {
-    ClickFocused(window, position);
+  } else if ((key == VK_RETURN || key == VK_SPACE) && entry->visible != 0 && entry->control->state.disabled == 0) {
+    ClickControl(window, focused);
   }
-  if (!IsAttached()) return;
-  position = FindControlPosition(windowIndex_, id);
-  if (position > 0) SendToControl(windowIndex_, position, window, WM_KEYDOWN, key, lParam);
+  if (!Alive(window)) return;
+  if (const int position = PositionOfSerial(windowIndex_, focused); position > 0) {
+    SendToControl(windowIndex_, position, window, WM_KEYDOWN, key, lParam);
+  }
 }
 
 int Ex_Window::NextTabPosition() const {
   const WindowEntry* entry = Entry();
   if (entry == nullptr) return 0;
   const int count = static_cast<int>(entry->controls.size());
+  const int focused = FocusedPosition();
   // One full cycle at most; the focused control itself comes last.
   for (int step = 1; step <= count; ++step) {
-    const int position = (focusedPosition_ + step - 1) % count + 1;
+    const int position = (focused + step - 1) % count + 1;
     const ControlEntry& c = entry->controls[static_cast<size_t>(position - 1)];
-    if (c.visible != 0 && c.object != nullptr && c.object->fields.disabled == 0 && c.focusable != 0 &&
-        c.kind != KindCaptionButton && !IsCaptionIconAt(position)) {
+    if (c.visible != 0 && c.control != nullptr && c.control->state.disabled == 0 && c.focusable != 0 &&
+        c.kind != KindCaptionButton && !IsCaptionIcon(c.serial)) {
       return position;
     }
   }
@@ -79,25 +76,21 @@ void Ex_Window::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
   }
   if (GetKeyState(VK_CONTROL) < 0) return;
 
-  const int next = NextTabPosition();
-  const ControlEntry* nextEntry = ControlEntryAt(windowIndex_, next);
-  const int nextId = nextEntry != nullptr ? nextEntry->id : 0;
-  const int previous = focusedPosition_;
-  if (const ControlEntry* old = ControlEntryAt(windowIndex_, previous); old != nullptr && old->visible != 0) {
-    PaintRequest(window, previous, PaintFocusLost);
-    CallControlRoutine(onBlur_, window, previous);
-    if (!IsAttached()) return;
+  const ControlSerial next = SerialAt(NextTabPosition());
+  const ControlSerial previous = focused_;
+  if (const ControlEntry* old = EntryOf(previous); old != nullptr && old->visible != 0) {
+    if (!PaintRequest(window, previous, PaintFocusLost)) return;
+    if (!CallControlRoutine(onBlur_, window, previous)) return;
   }
-  const int position = nextId != 0 ? FindControlPosition(windowIndex_, nextId) : 0;
-  if (!IsValidIndex(windowIndex_, position, true)) {
-    focusedPosition_ = 0;
+  if (EntryOf(next) == nullptr) {
+    focused_ = 0;
     return;
   }
-  focusedPosition_ = position;
+  focused_ = next;
   focusCue_ = 1;
-  PaintRequest(window, position, PaintNormal);
-  CallControlRoutine(onFocus_, window, position);
-  if (IsAttached()) TakeKeyboardFocus(window);
+  if (!PaintRequest(window, next, PaintNormal)) return;
+  if (!CallControlRoutine(onFocus_, window, next)) return;
+  TakeKeyboardFocus(window);
 }
 
 void Ex_Window::OnChar(HWND window, WPARAM character, LPARAM lParam) {
@@ -105,13 +98,13 @@ void Ex_Window::OnChar(HWND window, WPARAM character, LPARAM lParam) {
 }
 
 void Ex_Window::RouteKeyToFocused(KeyRoutine routine, HWND window, UINT message, WPARAM key, LPARAM lParam) {
-  const ControlEntry* entry = ControlEntryAt(windowIndex_, focusedPosition_);
+  const ControlSerial focused = focused_;
+  const ControlEntry* entry = EntryOf(focused);
   if (entry == nullptr) return;
-  const int id = entry->id;
-  if (routine != nullptr && CallRoutine(routine, window, id, key, lParam) != NotHandled) return;
+  if (routine != nullptr && CallRoutine(routine, window, entry->id, key, lParam) != NotHandled) return;
   // The routine may have closed the window or moved the control.
-  if (!IsAttached()) return;
-  if (int position = FindControlPosition(windowIndex_, id); position > 0) {
+  if (!Alive(window)) return;
+  if (const int position = PositionOfSerial(windowIndex_, focused); position > 0) {
     SendToControl(windowIndex_, position, window, message, key, lParam);
   }
 }
@@ -121,10 +114,9 @@ void Ex_Window::OnSysKeyDown(HWND window, WPARAM key, LPARAM) {
   const std::vector<Accelerator> table = accelerators_;
   for (const Accelerator& accelerator : table) {
     if (!SameCharacter(accelerator.character, static_cast<int>(key))) continue;
-    const int position = FindControlPosition(windowIndex_, accelerator.controlId);
-    const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
-    if (entry == nullptr || entry->visible == 0 || entry->object->fields.disabled != 0) continue;
-    ClickFocused(window, position);
+    const ControlEntry* entry = ControlEntryAt(windowIndex_, FindControlPosition(windowIndex_, accelerator.controlId));
+    if (entry == nullptr || entry->visible == 0 || entry->control->state.disabled != 0) continue;
+    ClickControl(window, entry->serial);
     return;
   }
 }
@@ -148,42 +140,38 @@ int Ex_Window::FocusControl(int controlId) {
   const int position = FindControlPosition(windowIndex_, controlId);
   const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
   if (entry == nullptr) return 0;
-  if (entry->object->fields.disabled != 0 || entry->focusable == 0) return 0;
-  const WindowEntry* window = Entry();
-  const HWND handle = window->handle;
-  const int previous = focusedPosition_;
-  if (previous != position && previous != 0) {
-    if (const ControlEntry* old = ControlEntryAt(windowIndex_, previous); old != nullptr && old->visible != 0) {
-      PaintRequest(handle, previous, PaintFocusLost);
+  if (entry->control->state.disabled != 0 || entry->focusable == 0) return 0;
+  const ControlSerial target = entry->serial;
+  const HWND window = Entry()->handle;
+  const ControlSerial previous = focused_;
+  focused_ = target;
+  hovered_ = target;
+  if (previous != target && previous != 0) {
+    if (const ControlEntry* old = EntryOf(previous); old != nullptr && old->visible != 0) {
+      if (!PaintRequest(window, previous, PaintFocusLost)) return 0;
     }
   }
-  focusedPosition_ = position;
-  PaintRequest(handle, position, PaintNormal);
-  hoveredPosition_ = position;
-  return position;
+  if (!PaintRequest(window, target, PaintNormal)) return 0;
+  return PositionOfSerial(windowIndex_, target);
 }
 
 LRESULT Ex_Window::OnActivateMessage(const Message& m) {
-  // The focused position survives deactivation, so the focus comes back.
-  if (focusedPosition_ != 0) {
-    const int position = focusedPosition_;
-    if (LOWORD(m.wParam) == WA_INACTIVE) {
-      PaintRequest(m.window, position, PaintFocusLost);
-      CallControlRoutine(onBlur_, m.window, position);
-    } else {
-      PaintRequest(m.window, position, PaintNormal);
-      CallControlRoutine(onFocus_, m.window, position);
+  // The focused control survives deactivation, so the focus comes back.
+  if (const ControlSerial focused = focused_; focused != 0) {
+    const bool active = LOWORD(m.wParam) != WA_INACTIVE;
+    if (PaintRequest(m.window, focused, active ? PaintNormal : PaintFocusLost)) {
+      CallControlRoutine(active ? onFocus_ : onBlur_, m.window, focused);
     }
   }
   return DefaultProcessing(m);
 }
 
 LRESULT Ex_Window::OnKillFocusMessage(const Message& m) {
-  const ControlEntry* entry = ControlEntryAt(windowIndex_, focusedPosition_);
-  if (entry != nullptr && GetActiveWindow() == m.window && entry->object->fields.disabled == 0) {
-    const int previous = focusedPosition_;
-    focusedPosition_ = 0;
-    PaintRequest(m.window, previous, PaintFocusLost);
+  const ControlSerial focused = focused_;
+  const ControlEntry* entry = EntryOf(focused);
+  if (entry != nullptr && GetActiveWindow() == m.window && entry->control->state.disabled == 0) {
+    focused_ = 0;
+    PaintRequest(m.window, focused, PaintFocusLost);
   }
   return DefaultProcessing(m);
 }

@@ -12,11 +12,6 @@ constexpr int kCaptionDoubleClickBand = 25;
 
 void SetSystemCursor(int id) { SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(id))); }
 
-bool IsVisibleAt(int windowIndex, int position) {
-  const ControlEntry* entry = ControlEntryAt(windowIndex, position);
-  return entry != nullptr && entry->visible != 0;
-}
-
 // Starts the system's window drag, as a press on a caption would.
 void StartWindowDrag(HWND window) { SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0); }
 
@@ -56,136 +51,148 @@ int Ex_Window::HandleSizingBorder(HWND window, UINT message, LPARAM lParam) {
   if (IsZoomed(window)) return 0;
   const int edge = SizingEdge(MouseX(lParam), MouseY(lParam), size_.cx, size_.cy);
   if (edge == 0) return 0;
-  if (hoveredPosition_ != 0) PaintRequest(window, hoveredPosition_, PaintAfterSizingHover);
+  if (hovered_ != 0 && !PaintRequest(window, hovered_, PaintAfterSizingHover)) return 1;
   if (message == WM_LBUTTONDOWN) SendMessageA(window, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(edge), 0);
   return 1;
 }
 
-void Ex_Window::TakeKeyboardFocus(HWND window) {
-  HWND focus = GetFocus();
-  if (focus == window) return;
-  if (focus != nullptr) SendMessageA(focus, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
-  SetFocus(window);
+bool Ex_Window::TakeKeyboardFocus(HWND window) {
+  // SetFocus itself tells the previous owner (WM_KILLFOCUS).
+  if (GetFocus() != window) SetFocus(window);
+  return Alive(window);
 }
 
 void Ex_Window::ShowSystemMenu(HWND window, LPARAM lParam) {
-  const WindowEntry* entry = Entry();
+  const WindowEntry* entry = EntryFor(window);
   if (entry == nullptr) return;
   const RECT frame = entry->windowRect;
   StartWindowDrag(window);
+  if (!Alive(window)) return;
   TrackPopupMenu(systemMenu_, 0, frame.left + MouseX(lParam) + 5, frame.top + MouseY(lParam) + 10, 0, window,
                  nullptr);
-  StartWindowDrag(window);
+  if (Alive(window)) StartWindowDrag(window);
 }
 
-void Ex_Window::ShowTooltipOf(int position) {
-  const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
-  if (entry == nullptr || entry->object == nullptr) return;
-  DrawnControl* control = entry->object;
-  if (!control->fields.tooltipText.empty()) control->ShowTooltip(control->fields.tooltipText);
+void Ex_Window::ShowTooltipOf(ControlSerial control) {
+  const ControlEntry* entry = EntryOf(control);
+  if (entry == nullptr || entry->control == nullptr) return;
+  DrawnControl* target = entry->control;
+  if (!target->state.tooltipText.empty()) target->ShowTooltip(target->state.tooltipText);
 }
 
-void Ex_Window::RouteCapturedMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* hit) {
-  SendToControl(windowIndex_, pressedPosition_, window, message, wParam, lParam);
-  if (message != WM_LBUTTONUP) return;
-
-  ReleaseCapture();
-  // Handlers may have removed controls or closed windows (this one too):
-  // the index and the pressed position are read again.
-  const int index = windowIndex_;
-  const int pressed = pressedPosition_;
-  const int position = HitTest(index, lParam);
-  *hit = position;
-  // Cleared before the call-outs: a click routine may open a modal box or
-  // destroy the window.
-  pressedPosition_ = 0;
+void Ex_Window::CancelPress(HWND window) {
+  const ControlSerial pressed = pressed_;
+  pressed_ = 0;
   mouseCaptured_ = 0;
-  if (position == 0 || position != pressed) return;
-  const ControlEntry* entry = ControlEntryAt(index, position);
-  if (entry == nullptr) return;
-  const int id = entry->id;
-  const bool icon = IsCaptionIconAt(position);
-  SendToControl(index, position, window, MSG_CLICKED, 0, 0);
-  if (icon && IsAttached()) ShowSystemMenu(window, lParam);
-  // The control may have gone meanwhile; the click belongs to it only if it is still there.
-  if (const int now = FindControlPosition(windowIndex_, id); now > 0 && IsAttached()) {
-    CallControlRoutine(onClick_, window, now);
+  // Its pressed look goes.
+  if (pressed != 0) PaintRequest(window, pressed, PaintNormal);
+}
+
+LRESULT Ex_Window::OnCaptureChanged(const Message& m) {
+  // A modal box or menu took the mouse in the middle of a press: the press
+  // ends without a click, so hover and the next click work afterwards.
+  if (mouseCaptured_ != 0 && reinterpret_cast<HWND>(m.lParam) != m.window) CancelPress(m.window);
+  return DefaultProcessing(m);
+}
+
+ControlSerial Ex_Window::RouteCapturedMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const ControlSerial pressed = pressed_;
+  SendToControl(windowIndex_, PositionOfSerial(windowIndex_, pressed), window, message, wParam, lParam);
+  if (message != WM_LBUTTONUP || !Alive(window)) return 0;
+
+  // Cleared before any call-out: releasing the capture already reaches the
+  // application, and a click routine may open a modal box or close the window.
+  pressed_ = 0;
+  mouseCaptured_ = 0;
+  ReleaseCapture();
+  if (!Alive(window)) return 0;
+  const ControlSerial hit = SerialAt(HitTest(windowIndex_, lParam));
+  if (hit == 0 || hit != pressed) return hit;
+  SendToControl(windowIndex_, PositionOfSerial(windowIndex_, hit), window, MSG_CLICKED, 0, 0);
+  if (!Alive(window)) return 0;
+  if (IsCaptionIcon(hit)) ShowSystemMenu(window, lParam);
+  if (!Alive(window)) return 0;
+  CallControlRoutine(onClick_, window, hit);
+  return hit;
+}
+
+void Ex_Window::PressControl(HWND window, ControlSerial target) {
+  focusCue_ = 0;
+  mouseCaptured_ = 1;
+  pressed_ = target;
+  SetCapture(window);
+  if (!Alive(window)) return;
+  const ControlSerial previous = focused_;
+  if (previous != 0 && previous != target) {
+    if (const ControlEntry* old = EntryOf(previous); old != nullptr && old->visible != 0) {
+      if (!PaintRequest(window, previous, PaintFocusLost)) return;
+      if (!CallControlRoutine(onBlur_, window, previous)) return;
+    }
   }
+  if (EntryOf(target) == nullptr) return;
+  focused_ = target;
+  if (!CallControlRoutine(onFocus_, window, target)) return;
+  TakeKeyboardFocus(window);
+}
+
+ControlSerial Ex_Window::RouteMouseTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (redrawing_ != 0 || HandleSizingBorder(window, message, lParam) == 1) return 0;
+  if (!Alive(window)) return 0;
+  if (mouseCaptured_ != 0) return RouteCapturedMouse(window, message, wParam, lParam);
+
+  // Every routine and message below may close windows or remove controls:
+  // after each, the window is found by its handle and controls by identity.
+  ControlSerial target = SerialAt(HitTest(windowIndex_, lParam));
+  const ControlSerial previous = hovered_;
+  if (target != previous && previous != 0) {
+    hovered_ = 0;
+    if (const ControlEntry* left = EntryOf(previous); left != nullptr && left->visible != 0) {
+      if (!PaintRequest(window, previous, PaintMouseLeft)) return 0;
+      if (!CallControlRoutine(onMouseLeave_, window, previous)) return 0;
+      target = SerialAt(HitTest(windowIndex_, lParam));
+    }
+  }
+
+  if (target == 0) {
+    if (message == WM_LBUTTONDOWN) {
+      if (!TakeKeyboardFocus(window)) return 0;
+      if ((noDrag_ & 1) == 0) StartWindowDrag(window);
+    }
+    if (Alive(window)) hovered_ = 0;
+    return 0;
+  }
+
+  if (message == WM_LBUTTONDOWN) {
+    const ControlEntry* entry = EntryOf(target);
+    if (entry->focusable != 0 && entry->control->state.disabled == 0) {
+      PressControl(window, target);
+    } else if ((noDrag_ & 1) == 0) {
+      StartWindowDrag(window);
+    }
+    if (!Alive(window)) return 0;
+  }
+  if (EntryOf(target) != nullptr) {
+    SendToControl(windowIndex_, PositionOfSerial(windowIndex_, target), window, message, wParam, lParam);
+    if (!Alive(window)) return 0;
+  }
+  const ControlEntry* entry = EntryOf(target);
+  if (entry == nullptr) {
+    hovered_ = 0;
+    return 0;
+  }
+  const int cursor = entry->control->state.cursor;
+  if (cursor != 0 && cursor != ArrowCursor) SetSystemCursor(cursor);
+  hovered_ = target;
+  if (message == WM_MOUSEMOVE && target != previous) {
+    if (!CallControlRoutine(onMouseEnter_, window, target)) return 0;
+    ShowTooltipOf(target);
+  }
+  return target;
 }
 
 void Ex_Window::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* hit) {
-  int ignored = 0;
-  if (hit == nullptr) hit = &ignored;
-  *hit = 0;
-  if (redrawing_ != 0 || HandleSizingBorder(window, message, lParam) == 1) return;
-  if (mouseCaptured_ != 0) {
-    RouteCapturedMouse(window, message, wParam, lParam, hit);
-    return;
-  }
-
-  // Routines may close other windows, which renumbers this one: after a
-  // call-out, the window is looked up by windowIndex_ and the control by id.
-  int position = HitTest(windowIndex_, lParam);
-  const int hovered = hoveredPosition_;
-  if (position != hovered && hovered != 0 && IsVisibleAt(windowIndex_, hovered)) {
-    PaintRequest(window, hovered, PaintMouseLeft);
-    CallControlRoutine(onMouseLeave_, window, hovered);
-    if (!IsAttached()) return;
-    position = HitTest(windowIndex_, lParam);
-  }
-
-  if (position > 0) {
-    const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
-    DrawnControl* control = entry->object;
-    const int id = entry->id;
-    if (message == WM_LBUTTONDOWN) {
-      if (entry->focusable != 0 && control->fields.disabled == 0) {
-        focusCue_ = 0;
-        mouseCaptured_ = 1;
-        pressedPosition_ = position;
-        SetCapture(window);
-        const int previous = focusedPosition_;
-        if (previous != 0 && previous != position && IsVisibleAt(windowIndex_, previous)) {
-          PaintRequest(window, previous, PaintFocusLost);
-          CallControlRoutine(onBlur_, window, previous);
-          if (!IsAttached()) return;
-          position = FindControlPosition(windowIndex_, id);
-        }
-        if (position > 0) {
-          focusedPosition_ = position;
-          CallControlRoutine(onFocus_, window, position);
-          TakeKeyboardFocus(window);
-        }
-      } else if ((noDrag_ & 1) == 0) {
-        StartWindowDrag(window);
-      }
-      if (!IsAttached()) return;
-      position = FindControlPosition(windowIndex_, id);
-      if (position == 0) {
-        hoveredPosition_ = 0;
-        return;
-      }
-    }
-    SendToControl(windowIndex_, position, window, message, wParam, lParam);
-    if (!IsAttached()) return;
-    position = FindControlPosition(windowIndex_, id);
-    if (position > 0) {
-      control = ControlAt(windowIndex_, position);
-      const int cursor = control != nullptr ? control->fields.cursor : 0;
-      if (cursor != 0 && cursor != ArrowCursor) SetSystemCursor(cursor);
-      if (message == WM_MOUSEMOVE && position != hovered) {
-        CallControlRoutine(onMouseEnter_, window, position);
-        if (!IsAttached()) return;
-        position = FindControlPosition(windowIndex_, id);
-        if (position > 0) ShowTooltipOf(position);
-      }
-    }
-  } else if (message == WM_LBUTTONDOWN) {
-    TakeKeyboardFocus(window);
-    if ((noDrag_ & 1) == 0) StartWindowDrag(window);
-  }
-  hoveredPosition_ = position;
-  *hit = position;
+  const ControlSerial target = RouteMouseTo(window, message, wParam, lParam);
+  if (hit != nullptr) *hit = Alive(window) ? PositionOfSerial(windowIndex_, target) : 0;
 }
 
 void Ex_Window::RouteScreenMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -202,13 +209,13 @@ LRESULT Ex_Window::OnMouseMoveMessage(const Message& m) {
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m.window, 0};
     mouseTracking_ = TrackMouseEvent(&track) ? 1 : 0;
   }
-  RouteMouse(m.window, m.message, m.wParam, m.lParam, nullptr);
+  RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
   return DefaultProcessing(m);
 }
 
 LRESULT Ex_Window::OnLButtonDown(const Message& m) {
-  int hit = 0;
-  RouteMouse(m.window, m.message, m.wParam, m.lParam, &hit);
+  const ControlSerial hit = RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
+  if (!Alive(m.window)) return DefaultProcessing(m);
   const bool doubleClick = m.wParam == DoubleClickMarker;
   if (hit == 0) {
     if (doubleClick && MouseY(m.lParam) < kCaptionDoubleClickBand && (captionButtons_ & CaptionMaximiseBit)) {
@@ -217,8 +224,8 @@ LRESULT Ex_Window::OnLButtonDown(const Message& m) {
       StartWindowDrag(m.window);
     }
   } else if (doubleClick) {
-    SendToControl(windowIndex_, hit, m.window, WM_LBUTTONDBLCLK, m.wParam, m.lParam);
-    CallControlRoutine(onDoubleClick_, m.window, hit);
+    SendToControl(windowIndex_, PositionOfSerial(windowIndex_, hit), m.window, WM_LBUTTONDBLCLK, m.wParam, m.lParam);
+    if (Alive(m.window)) CallControlRoutine(onDoubleClick_, m.window, hit);
   } else {
     CallControlRoutine(onMouseDown_, m.window, hit);
   }
@@ -226,13 +233,9 @@ LRESULT Ex_Window::OnLButtonDown(const Message& m) {
 }
 
 LRESULT Ex_Window::OnLButtonUp(const Message& m) {
-  int hit = 0;
-  RouteMouse(m.window, m.message, m.wParam, m.lParam, &hit);
+  const ControlSerial hit = RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
   // The click routine may have changed the window; the hit must still be there.
-  if (hit > 0 && IsAttached()) {
-    const int position = HitTest(windowIndex_, m.lParam);
-    if (position > 0) CallControlRoutine(onMouseUp_, m.window, position);
-  }
+  if (hit != 0 && Alive(m.window)) CallControlRoutine(onMouseUp_, m.window, hit);
   return DefaultProcessing(m);
 }
 
@@ -242,19 +245,17 @@ LRESULT Ex_Window::OnLButtonDblClk(const Message& m) {
 }
 
 LRESULT Ex_Window::OnRButtonDown(const Message& m) {
-  int hit = 0;
-  RouteMouse(m.window, m.message, m.wParam, m.lParam, &hit);
-  if (hit > 0) {
-    if (IsCaptionIconAt(hit)) ShowSystemMenu(m.window, m.lParam);
-    if (IsAttached() && IsValidIndex(windowIndex_, hit, true)) CallControlRoutine(onRightDown_, m.window, hit);
+  const ControlSerial hit = RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
+  if (hit != 0 && Alive(m.window)) {
+    if (IsCaptionIcon(hit)) ShowSystemMenu(m.window, m.lParam);
+    if (Alive(m.window)) CallControlRoutine(onRightDown_, m.window, hit);
   }
   return DefaultProcessing(m);
 }
 
 LRESULT Ex_Window::OnRButtonUp(const Message& m) {
-  int hit = 0;
-  RouteMouse(m.window, m.message, m.wParam, m.lParam, &hit);
-  if (hit > 0) CallControlRoutine(onRightUp_, m.window, hit);
+  const ControlSerial hit = RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
+  if (hit != 0 && Alive(m.window)) CallControlRoutine(onRightUp_, m.window, hit);
   return DefaultProcessing(m);
 }
 
@@ -265,11 +266,10 @@ LRESULT Ex_Window::OnMouseWheelMessage(const Message& m) {
 
 LRESULT Ex_Window::OnMouseLeaveMessage(const Message& m) {
   mouseTracking_ = 0;
-  if (hoveredPosition_ != 0) {
-    const int hovered = hoveredPosition_;
-    PaintRequest(m.window, hovered, PaintMouseLeft);
-    hoveredPosition_ = 0;
-    ReleaseCapture();
+  if (hovered_ != 0) {
+    const ControlSerial hovered = hovered_;
+    hovered_ = 0;
+    if (PaintRequest(m.window, hovered, PaintMouseLeft)) ReleaseCapture();
   }
   return DefaultProcessing(m);
 }

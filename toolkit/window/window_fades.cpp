@@ -45,24 +45,23 @@ void Ex_Window::OnTimer(HWND window, UINT_PTR timerId, LPARAM lParam) {
     return;
   }
   if (redrawing_ & 1) return;
-  // A control's timer: window index in the low word, position in the high word.
-  const int index = static_cast<int>(timerId & 0xFFFF);
-  const int position = static_cast<int>((timerId >> 16) & 0xFFFF);
-  if (IsValidIndex(index, position, true)) {
-    SendToControl(index, position, window, WM_TIMER, timerId, lParam);
+  // A control's timer (window index in the low word, position in the high
+  // word) goes only to the control that started it.
+  const ControlSerial owner = TimerOwner(windowIndex_, timerId);
+  if (const int position = PositionOfSerial(windowIndex_, owner); position > 0) {
+    SendToControl(windowIndex_, position, window, WM_TIMER, timerId, lParam);
   }
 }
 
 void Ex_Window::FadeInTick(HWND window) {
-  WindowEntry* entry = Entry();
+  WindowEntry* entry = EntryFor(window);
   if (entry == nullptr) return;
   const int width = size_.cx;
   const int height = size_.cy;
-  HDC target = entry->windowDc.get();
   if (entry->Layered()) {
     // The previous tick's blend becomes visible now.
-    target = entry->present.Dc();
-    PushLayered(window, target, width, height);
+    PushLayered(window, entry->present.Dc(), width, height);
+    if ((entry = EntryFor(window)) == nullptr) return;
   }
   if (fadeAlpha_ > 254) {
     redrawing_ = 0;
@@ -71,40 +70,43 @@ void Ex_Window::FadeInTick(HWND window) {
     return;
   }
   fadeAlpha_ += kFadeInStep;
+  HDC target = entry->Layered() ? entry->present.Dc() : entry->windowDc.get();
   BlendConstant(target, 0, 0, width, height, entry->backBuffer.Dc(), 0, 0, width, height, fadeAlpha_);
   detail::ReportFadeStep(window, fadeAlpha_);
 }
 
-void Ex_Window::SlideFrame(WindowEntry& entry, DibSurface& target, int alpha, int offset, int type, int span) {
+void Ex_Window::SlideFrame(HWND window, DibSurface& source, DibSurface& target, int alpha, int offset, int type,
+                           int span) {
   const int width = target.Width();
   const int height = target.Height();
   const int lines = span - offset;
-  HDC source = entry.present.Dc();
   for (int l = 1; l <= lines; ++l) {
     // The last 100 lines fade out.
     const int a = l < lines - 100 ? alpha : Trunc(alpha / 100.0 * (lines - l));
     switch (type) {
-      case 3: BlendConstant(target.Dc(), width - l, 0, 1, height, source, width - l, 0, 1, height, a); break;
-      case 4: BlendConstant(target.Dc(), l, 0, 1, height, source, l, 0, 1, height, a); break;
-      case 5: BlendConstant(target.Dc(), 0, height - l, width, 1, source, 0, height - l, width, 1, a); break;
-      default: BlendConstant(target.Dc(), 0, l, width, 1, source, 0, l, width, 1, a); break;
+      case 3: BlendConstant(target.Dc(), width - l, 0, 1, height, source.Dc(), width - l, 0, 1, height, a); break;
+      case 4: BlendConstant(target.Dc(), l, 0, 1, height, source.Dc(), l, 0, 1, height, a); break;
+      case 5: BlendConstant(target.Dc(), 0, height - l, width, 1, source.Dc(), 0, height - l, width, 1, a); break;
+      default: BlendConstant(target.Dc(), 0, l, width, 1, source.Dc(), 0, l, width, 1, a); break;
     }
   }
-  detail::ReportFadeStep(entry.handle, alpha);
-  PushLayered(entry.handle, target.Dc(), width, height);
+  detail::ReportFadeStep(window, alpha);
+  PushLayered(window, target.Dc(), width, height);
 }
 
 void Ex_Window::RunCloseAnimation(HWND window) {
-  WindowEntry* entry = Entry();
+  WindowEntry* entry = EntryFor(window);
   if (entry == nullptr) return;
   const int width = entry->windowRect.right - entry->windowRect.left;
   const int height = entry->windowRect.bottom - entry->windowRect.top;
   redrawing_ = 1;
 
   if (!entry->Layered()) {
-    // An opaque window becomes layered for the animation.
+    // An opaque window becomes layered for the animation; the style change
+    // reaches the application, which may close the window there and then.
     entry->present.Make(entry->windowDc.get(), width, height);
     SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+    if ((entry = EntryFor(window)) == nullptr) return;
     BlendConstant(entry->present.Dc(), 5, 5, width - 10, height - 10, entry->backBuffer.Dc(), 5, 5, width - 10,
                   height - 10, 255);
     entry->opacity = 255;
@@ -113,21 +115,29 @@ void Ex_Window::RunCloseAnimation(HWND window) {
   DibSurface frame;
   frame.Make(entry->windowDc.get(), width, height);
   const int a = entry->opacity;
-  HDC source = entry->present.Dc();
+  // Every push may reach the application too; the animation ends with the window.
+  const auto step = [&](int alpha, auto draw) {
+    WindowEntry* now = EntryFor(window);
+    if (now == nullptr) return false;
+    ClearSurface(frame);
+    draw(now->present, alpha);
+    return Alive(window);
+  };
 
+  bool alive = true;
   if (closeFade_ == 1) {
-    for (int j = 1; j <= kSteps; ++j) {
-      ClearSurface(frame);
-      BlendWhole(frame, source, width, height, a - (a / kSteps) * (j - 1), window);
-      PushLayered(window, frame.Dc(), width, height);
+    for (int j = 1; alive && j <= kSteps; ++j) {
+      alive = step(a - (a / kSteps) * (j - 1), [&](DibSurface& source, int alpha) {
+        BlendWhole(frame, source.Dc(), width, height, alpha, window);
+        PushLayered(window, frame.Dc(), width, height);
+      });
       Sleep(kStepPause);
     }
   } else if (closeFade_ == 2) {
     const int e = a / kZoomSteps;
     int c = 0;
-    for (int i = 1; i <= kZoomSteps; ++i) {
+    for (int i = 1; alive && i <= kZoomSteps; ++i) {
       const double g = 1.5 * i;
-      ClearSurface(frame);
       int x, y, w, h;
       if (g > 5) {
         c += 2;
@@ -135,31 +145,34 @@ void Ex_Window::RunCloseAnimation(HWND window) {
       } else {
         x = Trunc(-g / 2), y = Trunc(-g / 2), w = Trunc(width + g), h = Trunc(height + g);
       }
-      const int alpha = a - e * (i - 1);
-      BlendConstant(frame.Dc(), x, y, w, h, source, 0, 0, width, height, alpha);
-      detail::ReportFadeStep(window, alpha);
-      PushLayered(window, frame.Dc(), width, height);
+      alive = step(a - e * (i - 1), [&](DibSurface& source, int alpha) {
+        BlendConstant(frame.Dc(), x, y, w, h, source.Dc(), 0, 0, width, height, alpha);
+        detail::ReportFadeStep(window, alpha);
+        PushLayered(window, frame.Dc(), width, height);
+      });
       Sleep(static_cast<DWORD>(std::max(15 - i, 1)));
     }
   } else {
     const bool horizontal = closeFade_ == 3 || closeFade_ == 4;
     const int span = horizontal ? width : height;
-    const int step = span / kSteps;
-    for (int j = 1; j <= kSteps; ++j) {
-      ClearSurface(frame);
-      SlideFrame(*entry, frame, a - (a / kSteps) * (j - 1), (j - 1) * step, closeFade_, span);
+    const int stride = span / kSteps;
+    for (int j = 1; alive && j <= kSteps; ++j) {
+      alive = step(a - (a / kSteps) * (j - 1), [&](DibSurface& source, int alpha) {
+        SlideFrame(window, source, frame, alpha, (j - 1) * stride, closeFade_, span);
+      });
       Sleep(kStepPause);
     }
   }
+  if (!alive) return;
 
   ClearSurface(frame);
   PushLayered(window, frame.Dc(), width, height);
   frame.Release();
-  redrawing_ = 0;
+  if (Alive(window)) redrawing_ = 0;
 }
 
 bool Ex_Window::AppearStep(HWND window, int type) {
-  WindowEntry* entry = Entry();
+  WindowEntry* entry = EntryFor(window);
   if (entry == nullptr) return false;
   const int width = size_.cx;
   const int height = size_.cy;
@@ -168,10 +181,10 @@ bool Ex_Window::AppearStep(HWND window, int type) {
   frame.Make(entry->windowDc.get(), width, height);
   BlendWhole(frame, entry->backBuffer.Dc(), width, height, 1, window);
   PushLayered(window, frame.Dc(), width, height);
+  if (!Alive(window)) return false;
   ShowWindow(window, SW_SHOWNORMAL);
   // Showing activates the window, and its routines may close it.
-  entry = Entry();
-  if (entry == nullptr || entry->handle != window) return false;
+  if ((entry = EntryFor(window)) == nullptr) return false;
   HDC source = entry->backBuffer.Dc();
   const int u = entry->Layered() ? entry->opacity : 255;
   if (type == 1) {
@@ -179,6 +192,7 @@ bool Ex_Window::AppearStep(HWND window, int type) {
       ClearSurface(frame);
       BlendWhole(frame, source, width, height, (u / kSteps) * (i - 1), window);
       PushLayered(window, frame.Dc(), width, height);
+      if (!Alive(window)) return false;
       Sleep(kStepPause);
     }
   }
@@ -188,6 +202,7 @@ bool Ex_Window::AppearStep(HWND window, int type) {
   BlendWhole(frame, source, width, height, 254, window);
   PushLayered(window, frame.Dc(), width, height);
   frame.Release();
+  if (!Alive(window)) return false;
   redrawing_ = 0;
   return true;
 }
@@ -200,15 +215,15 @@ void Ex_Window::FadeIn(int type) {
     BlendConstant(entry->present.Dc(), 0, 0, size_.cx, size_.cy, entry->backBuffer.Dc(), 0, 0, size_.cx, size_.cy,
                   1);
     PushLayered(window, entry->present.Dc(), size_.cx, size_.cy);
-    AppearStep(window, type);
+    if (Alive(window)) AppearStep(window, type);
     return;
   }
   // The opaque window is layered just for the animation.
   const LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
   SetWindowLongPtrA(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-  if (!AppearStep(window, type)) return;
+  if (!Alive(window) || !AppearStep(window, type)) return;
   SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
-  if (WindowEntry* shown = Entry()) shown->present.Release();
+  if (WindowEntry* shown = EntryFor(window)) shown->present.Release();
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 

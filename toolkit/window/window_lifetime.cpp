@@ -82,9 +82,10 @@ HWND Ex_Window::Create(HWND window, const WindowOptions& options) {
   Close();
 
   skinImage_.LoadFromBytes(options.skin);  // empty bytes leave it empty
-  // Not given, the key colour comes from the skin in the first Redraw.
+  // Not given, the key colour comes from the skin in the first Redraw, or
+  // is 0 without one: nothing of a previous window carries over.
   keyColourGiven_ = options.keyColour.has_value();
-  if (options.keyColour) keyColour_ = *options.keyColour;
+  keyColour_ = options.keyColour.value_or(0);
 
   int caption = options.captionButtons.value_or(0);
   if (!options.captionButtons || caption != 0) SetStyleBits(window, GWL_STYLE, WS_SYSMENU, true);
@@ -200,11 +201,11 @@ WNDPROC Ex_Window::Bind(HWND window) {
 }
 
 void Ex_Window::ResetInputState() {
-  hoveredPosition_ = 0;
-  focusedPosition_ = 0;
+  hovered_ = 0;
+  focused_ = 0;
+  pressed_ = 0;
   if (mouseCaptured_) {
     mouseCaptured_ = 0;
-    pressedPosition_ = 0;
     ReleaseCapture();
   }
 }
@@ -226,18 +227,22 @@ void Ex_Window::Detach(HWND window) {
   std::unique_ptr<WindowEntry> taken;
   if (WindowEntry* entry = Entry(); entry != nullptr && entry->handle == window) {
     taken = TakeWindowEntry(windowIndex_);
+    // Later windows move down one: their objects learn their new index and
+    // their controls' timers take the ids of it.
     for (int i = 1; i <= WindowCount(); ++i) {
       WindowEntry* other = EntryAt(i);
-      for (ControlEntry& control : other->controls) {
-        if (control.object != nullptr) control.object->fields.windowIndex = i;
-      }
       if (other->owner != nullptr) other->owner->windowIndex_ = i;
+      RekeyControlTimers(i);
     }
   }
   WindowEntry* released = taken ? taken.get() : Entry();
 
   // A fade still armed would tick on into the restored procedure.
   KillTimer(window, FadeInTimerId);
+  if (released != nullptr) {
+    for (const ControlTimer& timer : released->timers) KillTimer(window, timer.id);
+    released->timers.clear();
+  }
   if (tooltipWindow_ != nullptr) DestroyWindow(tooltipWindow_);
   tooltipWindow_ = nullptr;
   skinImage_.Release();

@@ -16,7 +16,22 @@ std::vector<std::unique_ptr<WindowEntry>>& List() {
   return list;
 }
 
+ControlSerial NextSerial() {
+  static ControlSerial last = 0;
+  return ++last;
+}
+
 }  // namespace
+
+// The only code that writes a control's registration link.
+class ControlRegistry {
+ public:
+  static void Link(DrawnControl& control, HWND window, ControlSerial serial) {
+    control.window_ = window;
+    control.serial_ = serial;
+  }
+  static void Unlink(DrawnControl& control) { Link(control, nullptr, 0); }
+};
 
 int WindowCount() { return static_cast<int>(List().size()); }
 
@@ -53,6 +68,15 @@ int FindControlPosition(int index, int controlId) {
   return 0;
 }
 
+int PositionOfSerial(int index, ControlSerial serial) {
+  WindowEntry* entry = EntryAt(index);
+  if (entry == nullptr || serial == 0) return 0;
+  for (size_t i = 0; i < entry->controls.size(); ++i) {
+    if (entry->controls[i].serial == serial) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
 ControlEntry* ControlEntryAt(int index, int position) {
   if (!IsValidIndex(index, position, true)) return nullptr;
   return &EntryAt(index)->controls[static_cast<size_t>(position - 1)];
@@ -60,71 +84,163 @@ ControlEntry* ControlEntryAt(int index, int position) {
 
 DrawnControl* ControlAt(int index, int position) {
   ControlEntry* control = ControlEntryAt(index, position);
-  return control ? control->object : nullptr;
+  return control ? control->control : nullptr;
+}
+
+int DrawnControl::WindowIndex() const { return window_ != nullptr ? FindWindowIndex(window_) : 0; }
+
+int DrawnControl::Position() const { return PositionOfSerial(WindowIndex(), serial_); }
+
+ControlEntry* DrawnControl::Entry() const { return ControlEntryAt(WindowIndex(), Position()); }
+
+int DrawnControl::Id() const {
+  const ControlEntry* entry = Entry();
+  return entry != nullptr ? entry->id : 0;
+}
+
+UINT_PTR ControlTimerId(int index, int position) {
+  return static_cast<UINT_PTR>(index) + 65536u * static_cast<UINT_PTR>(position);
 }
 
 namespace {
 
 // notify: send the control WM_DESTROY; false only for a control that is
 // being destroyed itself.
-int RemoveControlEntry(int index, int controlId, bool notify);
+int RemoveControlEntry(int index, int controlId, bool notify) {
+  const int position = FindControlPosition(index, controlId);
+  if (position < 1) return 0;
+  WindowEntry* entry = EntryAt(index);
+  const HWND handle = entry->handle;
+  const ControlEntry removed = entry->controls[static_cast<size_t>(position - 1)];
+
+  // Both may call out (a released capture reaches the application): from
+  // here on the window is found by its handle and the control by serial.
+  if (entry->owner != nullptr) entry->owner->ForgetControl(removed.serial, controlId);
+  // Forced: a hidden control or one with painting suspended must still free
+  // what it created.
+  if (notify) {
+    index = FindWindowIndex(handle);
+    SendToControl(index, PositionOfSerial(index, removed.serial), handle, WM_DESTROY, 0, 0, 1, 1);
+  }
+
+  index = FindWindowIndex(handle);
+  entry = EntryAt(index);
+  const int now = PositionOfSerial(index, removed.serial);
+  if (entry == nullptr || now < 1) return 1;  // gone with its window, or removed by its own handler
+  entry->controls.erase(entry->controls.begin() + (now - 1));
+  ControlRegistry::Unlink(*removed.control);
+  RekeyControlTimers(index);
+  RedrawArea(index, removed.rect, true);
+  return 1;
+}
 
 }  // namespace
 
 int RemoveControl(int index, int controlId) { return RemoveControlEntry(index, controlId, true); }
 
 DrawnControl::~DrawnControl() {
-  if (fields.id != 0 && ControlAt(fields.windowIndex, FindControlPosition(fields.windowIndex, fields.id)) == this) {
-    RemoveControlEntry(fields.windowIndex, fields.id, false);
-  }
+  const int index = WindowIndex();
+  if (const ControlEntry* entry = Entry()) RemoveControlEntry(index, entry->id, false);
 }
 
-namespace {
-
-int RemoveControlEntry(int index, int controlId, bool notify) {
-  const int position = FindControlPosition(index, controlId);
-  if (position < 1) return 0;
+ControlRegistration AppendControl(DrawnControl& control, HWND parent, const ControlPlacement& placement) {
+  const int index = FindWindowIndex(parent);
   WindowEntry* entry = EntryAt(index);
-  if (entry->owner != nullptr) entry->owner->ForgetControl(position, controlId);
-
-  const HWND handle = entry->handle;
-  DrawnControl* object = entry->controls[static_cast<size_t>(position - 1)].object;
-  const RectF covered = entry->controls[static_cast<size_t>(position - 1)].rect;
-  // Forced: a hidden control or one with painting suspended must still free
-  // what it created.
-  if (notify) SendToControl(index, position, handle, WM_DESTROY, 0, 0, 1, 1);
-
-  // The handler may have changed the array; find the entry again.
-  entry = EntryAt(index);
-  const int now = FindControlPosition(index, controlId);
-  if (entry == nullptr || now < 1) return 1;
-  entry->controls.erase(entry->controls.begin() + (now - 1));
-  if (object != nullptr) {
-    object->fields.windowIndex = 0;
-    object->fields.id = 0;
-  }
-  RedrawArea(index, covered, true);
-  return 1;
-}
-
-}  // namespace
-
-ControlRegistration AppendControl(const ControlEntry& control) {
-  const int index = FindWindowIndex(control.parent);
-  WindowEntry* entry = EntryAt(index);
-  if (entry == nullptr) return {};
+  if (entry == nullptr || control.IsRegistered()) return {};
   int id = 1;
   while (std::any_of(entry->controls.begin(), entry->controls.end(),
                      [id](const ControlEntry& c) { return c.id == id; })) {
     ++id;
   }
-  entry->controls.push_back(control);
-  entry->controls.back().id = id;
-  if (control.object != nullptr) {
-    control.object->fields.windowIndex = index;
-    control.object->fields.id = id;
-  }
+  ControlEntry added;
+  added.control = &control;
+  added.serial = NextSerial();
+  added.rect = placement.rect;
+  added.id = id;
+  added.kind = placement.kind;
+  added.visible = placement.visible;
+  added.focusable = placement.focusable;
+  entry->controls.push_back(added);
+  ControlRegistry::Link(control, parent, added.serial);
   return {index, id};
+}
+
+bool SetControlZOrder(DrawnControl& control, bool toTop) {
+  const int index = control.WindowIndex();
+  const int position = control.Position();
+  WindowEntry* entry = EntryAt(index);
+  if (entry == nullptr || position < 1) return false;
+  auto& controls = entry->controls;
+  const ControlEntry moved = controls[static_cast<size_t>(position - 1)];
+  controls.erase(controls.begin() + (position - 1));
+  auto at = controls.end();
+  if (!toTop) {
+    // Caption buttons stay below every other control.
+    at = std::find_if(controls.begin(), controls.end(),
+                      [](const ControlEntry& c) { return c.kind != KindCaptionButton; });
+  }
+  controls.insert(at, moved);
+  RekeyControlTimers(index);
+  return true;
+}
+
+UINT_PTR StartControlTimer(DrawnControl& control, UINT interval) {
+  const int index = control.WindowIndex();
+  const int position = control.Position();
+  WindowEntry* entry = EntryAt(index);
+  if (entry == nullptr || position < 1) return 0;
+  StopControlTimer(control);
+  const UINT_PTR id = ControlTimerId(index, position);
+  SetTimer(entry->handle, id, interval, nullptr);
+  entry->timers.push_back({id, control.Serial(), interval});
+  return id;
+}
+
+void StopControlTimer(DrawnControl& control) {
+  WindowEntry* entry = EntryAt(control.WindowIndex());
+  if (entry == nullptr) return;
+  auto& timers = entry->timers;
+  for (auto it = timers.begin(); it != timers.end();) {
+    if (it->serial == control.Serial()) {
+      KillTimer(entry->handle, it->id);
+      it = timers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+ControlSerial TimerOwner(int index, UINT_PTR timerId) {
+  const WindowEntry* entry = EntryAt(index);
+  if (entry == nullptr) return 0;
+  for (const ControlTimer& timer : entry->timers) {
+    if (timer.id == timerId) return timer.serial;
+  }
+  return 0;
+}
+
+void RekeyControlTimers(int index) {
+  WindowEntry* entry = EntryAt(index);
+  if (entry == nullptr) return;
+  auto& timers = entry->timers;
+  // All changed timers stop before any restarts: a new id may still be
+  // another timer's old one.
+  std::vector<ControlTimer> restart;
+  for (auto it = timers.begin(); it != timers.end();) {
+    const int position = PositionOfSerial(index, it->serial);
+    const UINT_PTR wanted = position > 0 ? ControlTimerId(index, position) : 0;
+    if (wanted == it->id) {
+      ++it;
+      continue;
+    }
+    KillTimer(entry->handle, it->id);
+    if (wanted != 0) restart.push_back({wanted, it->serial, it->interval});
+    it = timers.erase(it);
+  }
+  for (const ControlTimer& timer : restart) {
+    SetTimer(entry->handle, timer.id, timer.interval, nullptr);
+    timers.push_back(timer);
+  }
 }
 
 int AppendWindowEntry(std::unique_ptr<WindowEntry> entry) {

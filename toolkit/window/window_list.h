@@ -15,15 +15,24 @@ namespace tk {
 
 class Ex_Window;
 
+// One drawn control in its window's array (see drawn_control.h for who owns
+// what). The array order is the z-order: first painted first, hit last.
 struct ControlEntry {
-  HWND parent = nullptr;
+  DrawnControl* control = nullptr;  // not owned; also what the application's routines receive
+  ControlSerial serial = 0;         // this registration's identity
   RectF rect{};
   int id = 0;
-  DrawnControl* object = nullptr;  // not owned: class handler, tooltip and fields
-  DrawnControl* owner = nullptr;   // not owned: what the application's routines receive
   int kind = 0;
   int visible = 1;
   int focusable = 0;
+};
+
+// A control's timer on its window's handle: the application sees id; the
+// window delivers the tick to the control of serial.
+struct ControlTimer {
+  UINT_PTR id = 0;
+  ControlSerial serial = 0;
+  UINT interval = 0;
 };
 
 struct WindowEntry {
@@ -39,6 +48,7 @@ struct WindowEntry {
   DibSurface background;  // window size: skin, frame, caption area
   DibSurface backBuffer;  // largest trackable size: background plus controls
   std::vector<ControlEntry> controls;
+  std::vector<ControlTimer> timers;
 
   bool Layered() const { return opacity != -1; }
 };
@@ -54,6 +64,9 @@ bool IsValidIndex(int index, int position, bool checkPosition);
 Ex_Window* WindowAt(int index);
 // Position of the control with this id; 0 if none.
 int FindControlPosition(int index, int controlId);
+// Position of the control registered under this serial; 0 if none (serial 0
+// included).
+int PositionOfSerial(int index, ControlSerial serial);
 ControlEntry* ControlEntryAt(int index, int position);
 // The control object (the typed form of a control field read); null for
 // invalid indices.
@@ -62,13 +75,39 @@ DrawnControl* ControlAt(int index, int position);
 // control has the id.
 int RemoveControl(int index, int controlId);
 
-// Appends a control to the window whose handle is entry.parent under the
-// smallest id free in that window. {0, 0} when no window has the handle.
+// Where a new control goes and what it is.
+struct ControlPlacement {
+  RectF rect{};
+  int kind = 0;
+  int visible = 1;
+  int focusable = 0;
+};
+// Appends the control to the array of the window whose handle is parent,
+// under the smallest id free in that window. {0, 0} when no window has the
+// handle or the control is registered already.
 struct ControlRegistration {
   int windowIndex = 0;
   int id = 0;
 };
-ControlRegistration AppendControl(const ControlEntry& entry);
+ControlRegistration AppendControl(DrawnControl& control, HWND parent, const ControlPlacement& placement);
+
+// Moves a control to the end of its array (painted last, hit first), or in
+// front of the first control that is not a caption button. False when it is
+// not registered.
+bool SetControlZOrder(DrawnControl& control, bool toTop);
+
+// Control timers (see drawn_control.h). Start (re)starts the control's timer
+// and returns its id, 0 when the control is not registered.
+UINT_PTR StartControlTimer(DrawnControl& control, UINT interval);
+void StopControlTimer(DrawnControl& control);
+// The id windowIndex + 65536 x position.
+UINT_PTR ControlTimerId(int index, int position);
+// The control whose timer on window index has this id; 0 if none.
+ControlSerial TimerOwner(int index, UINT_PTR timerId);
+// Gives the timers of the window at index the ids of their controls' current
+// positions and stops those of controls that have gone. Run after anything
+// that shifts positions or window indices.
+void RekeyControlTimers(int index);
 
 // Used by Ex_Window's lifetime operations.
 int AppendWindowEntry(std::unique_ptr<WindowEntry> entry);

@@ -43,6 +43,7 @@ const Ex_Window::DispatchRow Ex_Window::kDispatch[] = {
     {WM_RBUTTONUP, &Ex_Window::OnRButtonUp},
     {WM_MOUSEWHEEL, &Ex_Window::OnMouseWheelMessage},
     {WM_MOUSELEAVE, &Ex_Window::OnMouseLeaveMessage},
+    {WM_CAPTURECHANGED, &Ex_Window::OnCaptureChanged},
     {WM_TK_SETACCELERATOR, &Ex_Window::OnToolkitMessage},
     {WM_TK_GETSKINIMAGE, &Ex_Window::OnToolkitMessage},
     {WM_TK_GETKEYCOLOUR, &Ex_Window::OnToolkitMessage},

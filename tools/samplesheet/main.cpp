@@ -50,7 +50,8 @@ class Sheet {
     Fill(r, 0xFFFFFFFF);
     for (int y = 0; y < static_cast<int>(r.Height); y += 6) {
       for (int x = (y / 6) % 2 * 6; x < static_cast<int>(r.Width); x += 12) {
-        Fill(RectF(r.X + x, r.Y + y, std::min(6.0f, r.Width - x), std::min(6.0f, r.Height - y)), 0xFFD0D0D0);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        Fill(RectF(r.X + fx, r.Y + fy, std::min(6.0f, r.Width - fx), std::min(6.0f, r.Height - fy)), 0xFFD0D0D0);
       }
     }
   }
@@ -104,7 +105,7 @@ HICON SoftIcon() {
   auto* px = static_cast<std::uint32_t*>(bits);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
-      const float dx = x - 15.5f, dy = y - 15.5f;
+      const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
       const float d = std::sqrt(dx * dx + dy * dy);
       const float a = d < 10 ? 1.0f : d > 15 ? 0.0f : (15 - d) / 5;
       px[y * n + x] = (static_cast<std::uint32_t>(a * 255) << 24) | 0x00E04020;
@@ -142,7 +143,7 @@ void DrawArtwork(Sheet& s, float& y) {
   s.Image(strip.Handle(), 20, y + 22);
   const int cells[] = {0, 40, 80, 120, 149, 178, 207, 236, 265, 294, 323, 352, 381, 410, 439,
                        468, 497, 526, 555, 584, 613, 642, 671, 700};
-  for (int x : cells) s.Fill(RectF(20.0f + x, y + 44, 1, 4), 0xFFC04040);
+  for (int x : cells) s.Fill(RectF(20.0f + static_cast<float>(x), y + 44, 1, 4), 0xFFC04040);
   s.Caption(20, y + 50, 729, "caption_strip.png " + std::to_string(strip.Width()) + "x" +
                                  std::to_string(strip.Height()) + ", cell starts marked");
   y += 76;
@@ -234,7 +235,7 @@ void DrawTexts(Sheet& s, float& y) {
   y += 24;
   const char* names[] = {"0 左上", "1 中上", "2 右上", "3 左中", "4 居中", "5 右中"};
   for (int a = 0; a < 6; ++a) {
-    const RectF box(20.0f + a * 156, y, 146, 44);
+    const RectF box(20.0f + static_cast<float>(a) * 156, y, 146, 44);
     s.Fill(box, 0xFFFFFFFF);
     s.Frame(box);
     DrawTextStyled(box, s.g(), names[a], DefaultFont, kInk, a);
@@ -248,7 +249,7 @@ void DrawTexts(Sheet& s, float& y) {
   FontPtr big = CreateFontByName("宋体", 16, FontStyleBold);
   for (const auto& ground : grounds) {
     for (int e = 0; e < 4; ++e) {
-      const RectF box(20.0f + e * 236, y, 226, 30);
+      const RectF box(20.0f + static_cast<float>(e) * 236, y, 226, 30);
       s.Fill(box, ground.back);
       DrawTextStyled(box, s.g(), effects[e], big.get(), ground.text, AlignCentre, 0, 0, 0, e);
     }
@@ -309,7 +310,7 @@ bool SavePng(GpImage* image, const std::string& fileName) {
 
 int main(int argc, char** argv) {
   const std::string output = argc > 1 ? argv[1] : "samplesheet.png";
-  StartToolkit();
+  StartToolkit(data::CaptionStripPng());
   CreatePlainGdiFont();
 
   HWND window = CreateWindowExA(0, ToolkitClassName, "sample sheet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,

@@ -47,19 +47,14 @@ class DemoButton : public tk::DrawnControl {
 class DemoCaptionButton : public tk::DrawnControl, public tk::CaptionPart {
  public:
   DemoCaptionButton(HWND window, int x, int y, int width, int height, int kind) : kind_(kind) {
-    tk::ControlEntry entry;
-    entry.parent = window;
-    entry.rect = tk::RectF(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                           static_cast<float>(height));
-    entry.object = this;
-    entry.owner = this;
-    entry.kind = tk::KindCaptionButton;
-    entry.focusable = 1;
-    fields.autoRedraw = 1;
-    tk::AppendControl(entry);
+    state.autoRedraw = 1;
+    tk::AppendControl(*this, window,
+                      {tk::RectF(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                                 static_cast<float>(height)),
+                       tk::KindCaptionButton, 1, 1});
   }
   ~DemoCaptionButton() override {
-    if (fields.id != 0) tk::RemoveControl(fields.windowIndex, fields.id);
+    if (IsRegistered()) tk::RemoveControl(WindowIndex(), Id());
   }
   LRESULT OnEvent(HWND window, UINT message, WPARAM, LPARAM, int windowIndex, int position, int) override {
     if (message == tk::MSG_CLICKED && kind_ == tk::CaptionCloseBit) PostMessageA(window, WM_CLOSE, 0, 0);
@@ -80,15 +75,15 @@ class DemoCaptionButton : public tk::DrawnControl, public tk::CaptionPart {
   int ButtonKind() const override { return kind_; }
   void Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
             std::optional<float> height) override {
-    tk::ControlEntry* entry = tk::ControlEntryAt(fields.windowIndex, tk::FindControlPosition(fields.windowIndex, fields.id));
+    tk::ControlEntry* entry = Entry();
     if (entry == nullptr) return;
     if (left) entry->rect.X = *left;
     if (top) entry->rect.Y = *top;
     if (width) entry->rect.Width = *width;
     if (height) entry->rect.Height = *height;
   }
-  void SetDisabled(bool disabled) override { fields.disabled = disabled; }
-  void SetTooltipText(std::string_view text) override { fields.tooltipText = std::string(text); }
+  void SetDisabled(bool disabled) override { state.disabled = disabled; }
+  void SetTooltipText(std::string_view text) override { state.tooltipText = std::string(text); }
 
  private:
   int kind_;
@@ -102,7 +97,7 @@ void SavePresentation(const tk::Ex_Window& window, const std::string& path) {
   if (entry == nullptr || entry->present.Bits() == nullptr) return;
   const tk::DibSurface& surface = entry->present;
   const int stride = surface.Width() * 4;
-  auto* lastRow = static_cast<BYTE*>(surface.Bits()) + static_cast<size_t>(surface.Height() - 1) * stride;
+  auto* lastRow = static_cast<BYTE*>(surface.Bits()) + static_cast<size_t>((surface.Height() - 1) * stride);
   tk::BitmapPtr bitmap;
   tk::GdipCreateBitmapFromScan0(surface.Width(), surface.Height(), -stride, PixelFormat32bppPARGB, lastRow,
                                 tk::Out(bitmap));
@@ -123,21 +118,14 @@ HWND MakeWindow(const char* title, int x, int y, int width, int height, DWORD st
 }
 
 void AddButton(HWND window, DemoButton& button, float x, float y) {
-  tk::ControlEntry entry;
-  entry.parent = window;
-  entry.rect = tk::RectF(x, y, 70, 24);
-  entry.object = &button;
-  entry.owner = &button;
-  entry.kind = tk::KindPushButton;
-  entry.focusable = 1;
-  button.fields.autoRedraw = 1;
-  tk::AppendControl(entry);
+  button.state.autoRedraw = 1;
+  tk::AppendControl(button, window, {tk::RectF(x, y, 70, 24), tk::KindPushButton, 1, 1});
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  tk::StartToolkit();
+  tk::StartToolkit(data::CaptionStripPng());
   tk::CreatePlainGdiFont();
   tk::CaptionFactory factory;
   factory.createButton = [](HWND window, int x, int y, int width, int height,

@@ -226,7 +226,7 @@ bool MakeRow(int row, Row& out) {
   const app::TemplateLayout& layout = app::TemplateLayouts[static_cast<std::size_t>(row)];
   const std::vector<std::uint32_t> sizes = app::EntrySizes(layout);
   const std::size_t count = sizes.size();
-  Random random(0x5441524E57494Bull + static_cast<std::uint64_t>(row) * 0x1000193ull);
+  Random random(std::uint64_t{0x5441524E57494B} + static_cast<std::uint64_t>(row) * std::uint64_t{0x1000193});
 
   std::vector<ByteBuffer> entries;
   for (std::size_t i = 0; i < count; ++i) entries.push_back(MakeImg(layout, sizes[i], i + 1 == count, random));

@@ -270,15 +270,16 @@ TEST(ImageInRect, FadesTheLastThirdOfAWideImage) {
   } const cases[] = {{300, 100}, {60, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " px wide");
-    const std::vector<int> blue = BlueProfile(c.width, c.width);
+    const std::vector<int> profile = BlueProfile(c.width, c.width);
+    const auto blue = [&profile](int x) { return profile[static_cast<size_t>(x)]; };
     const int start = c.width - c.fade;
-    for (int x = 0; x < start; ++x) ASSERT_EQ(blue[x], 0) << "column " << x << " is before the fade";
-    EXPECT_LE(blue[start], 255 / c.fade + 4) << "the fade starts clear";
+    for (int x = 0; x < start; ++x) ASSERT_EQ(blue(x), 0) << "column " << x << " is before the fade";
+    EXPECT_LE(blue(start), 255 / c.fade + 4) << "the fade starts clear";
     // The ramp runs over fade + 1 px, so the last column is just short of it.
-    EXPECT_GE(blue[c.width - 1], 230) << "and ends in the back colour";
-    for (int x = start + 1; x < c.width; ++x) ASSERT_GE(blue[x], blue[x - 1]) << "column " << x;
-    EXPECT_NEAR(blue[start + c.fade / 2], 128, 12) << "halfway";
-    EXPECT_EQ(blue[c.width + 5], 0) << "nothing drawn right of the rectangle";
+    EXPECT_GE(blue(c.width - 1), 230) << "and ends in the back colour";
+    for (int x = start + 1; x < c.width; ++x) ASSERT_GE(blue(x), blue(x - 1)) << "column " << x;
+    EXPECT_NEAR(blue(start + c.fade / 2), 128, 12) << "halfway";
+    EXPECT_EQ(blue(c.width + 5), 0) << "nothing drawn right of the rectangle";
   }
 }
 

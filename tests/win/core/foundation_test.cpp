@@ -146,14 +146,7 @@ TEST(Fonts, DefaultFontIsSongti12PixelsRegular) {
   tk::GdipGetFontStyle(tk::DefaultFont, &style);
   EXPECT_EQ(size, 12.0f);
   EXPECT_EQ(unit, UnitPixel);
-  // Wine reports the style from the matched face's weight: its stand-in for
-  // 宋体 (WenQuanYi Zen Hei, weight 500) reads back as bold even when created
-  // regular. A font made regular from the same family is the reference.
-  tk::FontPtr reference = tk::CreateFontByName("宋体", 12, FontStyleRegular);
-  INT referenceStyle = -1;
-  tk::GdipGetFontStyle(reference.get(), &referenceStyle);
-  EXPECT_EQ(style, referenceStyle);
-  EXPECT_EQ(style & ~FontStyleBold, FontStyleRegular) << "no italic, underline or strike-out";
+  EXPECT_EQ(style, FontStyleRegular);
   EXPECT_FALSE(tk::FontFamilyName(tk::DefaultFont).empty());
   EXPECT_EQ(tk::FontFamilyName(tk::DefaultFont), ResolvedFamily("宋体"));
 }

@@ -2,7 +2,7 @@
 // setters report success, and a wrapper that can be deleted twice.
 #include <gtest/gtest.h>
 
-#include "toolkit/controls/string_format.h"
+#include "toolkit/core/string_format.h"
 #include "win/support/toolkit_env.h"
 
 namespace {

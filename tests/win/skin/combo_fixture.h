@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
@@ -91,6 +92,23 @@ class WindowPixels {
     }
     return found;
   }
+  // Pixels of text drawn in `text` over a field no darker than `back`: at
+  // least a quarter of the way from `back` towards `text` in every channel,
+  // so smoothed glyph edges count as well as solid strokes (the stand-in
+  // for 宋体 is drawn smoothed under Wine, the real face from its bitmaps).
+  int InkCount(COLORREF text, COLORREF back, int left, int top, int right, int bottom) const {
+    int found = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) found += IsInk(Pixel(x, y), text, back) ? 1 : 0;
+    }
+    return found;
+  }
+  int FirstInkColumn(COLORREF text, COLORREF back, int left, int top, int right, int bottom) const {
+    for (int x = left; x < right; ++x) {
+      if (InkCount(text, back, x, top, x + 1, bottom) > 0) return x;
+    }
+    return -1;
+  }
   // The leftmost column in [left, right) with the colour in rows [top, bottom), or -1.
   int FirstColumnWith(COLORREF colour, int left, int top, int right, int bottom) const {
     for (int x = left; x < right; ++x) {
@@ -103,6 +121,16 @@ class WindowPixels {
   }
 
  private:
+  static bool IsInk(COLORREF pixel, COLORREF text, COLORREF back) {
+    if (pixel == CLR_INVALID) return false;
+    for (int shift : {0, 8, 16}) {
+      const int p = static_cast<int>((pixel >> shift) & 0xFF), t = static_cast<int>((text >> shift) & 0xFF),
+                b = static_cast<int>((back >> shift) & 0xFF);
+      if (4 * std::abs(p - t) > 3 * std::abs(b - t)) return false;
+    }
+    return true;
+  }
+
   int width_ = 0;
   int height_ = 0;
   std::vector<COLORREF> pixels_;

@@ -58,7 +58,7 @@ class ComboInput : public ComboTest {
     EXPECT_EQ(shown.Count(kStandardFieldColour, 0, 0, w, h), 0) << "standard field colour";
     EXPECT_EQ(shown.Count(GetSysColor(COLOR_HIGHLIGHT), 0, 0, w, h), 0) << "standard selection highlight";
     EXPECT_TRUE(PixelAt(shown, w / 2, 0, kGreen.frame));
-    EXPECT_GT(shown.Count(kGreen.text, 2, 2, w - 20, h - 2), 20) << "the selected class name";
+    EXPECT_GT(shown.InkCount(kGreen.text, kGreen.back[2], 2, 2, w - 20, h - 2), 20) << "the selected class name";
     for (const LoggedEvent& e : Log().Events()) {
       EXPECT_TRUE(e.what != "WM_CTLCOLOREDIT" && e.what != "WM_CTLCOLORSTATIC")
           << "the combo box painted its own field (" << e.what << ")";

@@ -39,6 +39,14 @@ struct Arrow {
   }
 };
 
+// The text rectangle starts at x 2; the first glyph's ink starts there or a
+// pixel or two later by the face's left side bearing (the stand-in face has
+// one, 宋体's bitmaps have none), never before it and nowhere near a centred text.
+void ExpectTextStartsAtTheLeft(int firstInkColumn) {
+  EXPECT_GE(firstInkColumn, 2);
+  EXPECT_LE(firstInkColumn, 4);
+}
+
 TEST_F(ComboPaint, GreenDropDownListShowsBandsButtonArrowFrameCornersAndText) {
   HWND combo = Skinned(4, 0);
   char selected[32] = {};
@@ -94,10 +102,10 @@ TEST_F(ComboPaint, GreenDropDownListShowsBandsButtonArrowFrameCornersAndText) {
   }
 
   // The class name from the left edge of the text rectangle {2, 2, W-20, H-2}, in the text colour.
-  EXPECT_EQ(field.FirstColumnWith(g.text, 0, 1, w - 18, h - 1), 2);
-  EXPECT_GT(field.Count(g.text, 2, 2, w - 20, h - 2), 40);
-  EXPECT_EQ(field.Count(g.text, 1, 1, 2, h - 1) + field.Count(g.text, 1, 1, w - 18, 2) +
-                field.Count(g.text, 1, h - 2, w - 18, h - 1),
+  ExpectTextStartsAtTheLeft(field.FirstInkColumn(g.text, g.back[2], 0, 1, w - 18, h - 1));
+  EXPECT_GT(field.InkCount(g.text, g.back[2], 2, 2, w - 20, h - 2), 40);
+  EXPECT_EQ(field.InkCount(g.text, g.back[2], 1, 1, 2, h - 1) + field.InkCount(g.text, g.back[2], 1, 1, w - 18, 2) +
+                field.InkCount(g.text, g.back[2], 1, h - 2, w - 18, h - 1),
             0)
       << "no text outside the text rectangle";
 }
@@ -128,7 +136,7 @@ TEST_F(ComboPaint, EveryStylePaintsItsRowAndOutOfRangeStylesPaintAsBlue) {
     EXPECT_TRUE(PixelAt(field, w - 19, h / 2, c.back3));
     EXPECT_TRUE(PixelAt(field, w - 17, h / 2, c.fill3));
     EXPECT_TRUE(PixelAt(field, arrow.left + 3, arrow.top, c.text));
-    EXPECT_EQ(field.FirstColumnWith(c.text, 1, 2, w - 20, h - 2), 2);
+    ExpectTextStartsAtTheLeft(field.FirstInkColumn(c.text, c.back3, 1, 2, w - 20, h - 2));
   }
 }
 
@@ -136,7 +144,7 @@ TEST_F(ComboPaint, NoSelectionShowsNoText) {
   HWND combo = Skinned(4, static_cast<int>(-1));
   ASSERT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
   const WindowPixels field(combo);
-  EXPECT_EQ(field.Count(kGreen.text, 0, 0, field.Width() - 18, field.Height()), 0);
+  EXPECT_EQ(field.InkCount(kGreen.text, kGreen.back[2], 0, 0, field.Width() - 18, field.Height()), 0);
   EXPECT_TRUE(PixelAt(field, 2, field.Height() / 2, kGreen.back[2]));
 }
 
@@ -158,14 +166,14 @@ TEST_F(ComboPaint, SimpleComboHasNoButtonAndItsTextRunsToTheFrame) {
     const int w = field.Width(), h = field.Height(), half = h / 2;
     if (type == CBS_SIMPLE) {
       EXPECT_TRUE(PixelAt(field, w - 2, half, kGreen.back[2])) << "no button";
-      EXPECT_GT(field.Count(kGreen.text, w - 18, 2, w - 2, h - 2), 0) << "text reaches into the last columns";
+      EXPECT_GT(field.InkCount(kGreen.text, kGreen.back[2], w - 18, 2, w - 2, h - 2), 0) << "text reaches into the last columns";
     } else {
       EXPECT_TRUE(PixelAt(field, w - 2, half, kGreen.fill[2])) << "button";
-      EXPECT_EQ(field.Count(kGreen.text, w - 20, 2, w - 18, h - 2), 0) << "text stops at W-20";
-      EXPECT_GT(field.Count(kGreen.text, w - 40, 2, w - 20, h - 2), 0) << "the long text fills its rectangle";
+      EXPECT_EQ(field.InkCount(kGreen.text, kGreen.back[2], w - 20, 2, w - 18, h - 2), 0) << "text stops at W-20";
+      EXPECT_GT(field.InkCount(kGreen.text, kGreen.back[2], w - 40, 2, w - 20, h - 2), 0) << "the long text fills its rectangle";
     }
-    EXPECT_EQ(field.Count(kGreen.text, w - 2, 0, w, h), 0) << "nothing on the frame";
-    EXPECT_EQ(field.FirstColumnWith(kGreen.text, 0, 1, w / 2, h - 1), 2);
+    EXPECT_EQ(field.InkCount(kGreen.text, kGreen.back[2], w - 2, 0, w, h), 0) << "nothing on the frame";
+    ExpectTextStartsAtTheLeft(field.FirstInkColumn(kGreen.text, kGreen.back[2], 0, 1, w / 2, h - 1));
   }
 }
 

@@ -11,7 +11,7 @@ namespace tvtest {
 class Canvas {
  public:
   Canvas(int width, int height, std::uint32_t fill = 0)
-      : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {
+      : width_(width), height_(height), pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {
     tk::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppARGB,
                                   reinterpret_cast<BYTE*>(pixels_.data()), tk::Out(bitmap_));
     if (bitmap_) tk::GdipGetImageGraphicsContext(bitmap_.get(), tk::Out(graphics_));
@@ -32,7 +32,7 @@ class Canvas {
   std::uint32_t Pixel(int x, int y) const {
     if (graphics_) tk::GdipFlush(graphics_.get(), tk::FlushIntentionSync);
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return pixels_[static_cast<size_t>(y) * width_ + x];
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
   }
   void Fill(std::uint32_t argb) {
     if (graphics_) tk::GdipGraphicsClear(graphics_.get(), argb);

@@ -96,7 +96,7 @@ inline std::vector<unsigned char> MakeGif(int width, int height, const std::arra
 
 // A frame of one colour.
 inline GifFrame SolidGifFrame(int width, int height, std::uint8_t index, std::uint16_t delay) {
-  return GifFrame{std::vector<std::uint8_t>(static_cast<size_t>(width) * height, index), delay};
+  return GifFrame{std::vector<std::uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height), index), delay};
 }
 
 }  // namespace tvtest

@@ -31,23 +31,23 @@ inline Icon MakeIcon(int size, int bitsPerPixel, const std::function<std::uint32
   if (!colour) return nullptr;
   const int stride = ((size * bitsPerPixel + 31) / 32) * 4;
   for (int y = 0; y < size; ++y) {
-    auto* row = static_cast<std::uint8_t*>(bits) + static_cast<size_t>(y) * stride;
+    auto* row = static_cast<std::uint8_t*>(bits) + static_cast<size_t>(y) * static_cast<size_t>(stride);
     for (int x = 0; x < size; ++x) {
       const std::uint32_t argb = pixel(x, y);
-      std::uint8_t* p = row + static_cast<size_t>(x) * (bitsPerPixel / 8);
-      p[0] = argb & 0xFF;
-      p[1] = (argb >> 8) & 0xFF;
-      p[2] = (argb >> 16) & 0xFF;
-      if (bitsPerPixel == 32) p[3] = (argb >> 24) & 0xFF;
+      std::uint8_t* p = row + static_cast<size_t>(x) * static_cast<size_t>(bitsPerPixel / 8);
+      p[0] = static_cast<std::uint8_t>(argb & 0xFF);
+      p[1] = static_cast<std::uint8_t>((argb >> 8) & 0xFF);
+      p[2] = static_cast<std::uint8_t>((argb >> 16) & 0xFF);
+      if (bitsPerPixel == 32) p[3] = static_cast<std::uint8_t>((argb >> 24) & 0xFF);
     }
   }
   // Monochrome mask rows are word-aligned.
   const int maskStride = ((size + 15) / 16) * 2;
-  std::unique_ptr<std::uint8_t[]> maskBits(new std::uint8_t[static_cast<size_t>(maskStride) * size]());
+  std::unique_ptr<std::uint8_t[]> maskBits(new std::uint8_t[static_cast<size_t>(maskStride) * static_cast<size_t>(size)]());
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       if (!masked(x, y)) continue;
-      maskBits[static_cast<size_t>(y) * maskStride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      maskBits[static_cast<size_t>(y * maskStride + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
   }
   HBITMAP mask = CreateBitmap(size, size, 1, 1, maskBits.get());

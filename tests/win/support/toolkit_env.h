@@ -3,6 +3,7 @@
 // (StartToolkit, then the plain GDI font), before the first test runs.
 #include <gtest/gtest.h>
 
+#include "data/images/builtin_images.h"
 #include "toolkit/core/startup.h"
 
 namespace tvtest {
@@ -10,7 +11,7 @@ namespace tvtest {
 class ToolkitEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    tk::StartToolkit();
+    tk::StartToolkit(data::CaptionStripPng());
     tk::CreatePlainGdiFont();
   }
 };

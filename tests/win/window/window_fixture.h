@@ -55,7 +55,7 @@ class RecordingControl : public tk::DrawnControl {
   explicit RecordingControl(std::string name, tk::ARGB colour = 0) : name_(std::move(name)), colour_(colour) {}
   // Like a real control, it leaves its window when it goes away.
   ~RecordingControl() override {
-    if (fields.id != 0) tk::RemoveControl(fields.windowIndex, fields.id);
+    if (IsRegistered()) tk::RemoveControl(WindowIndex(), Id());
   }
 
   LRESULT OnEvent(HWND, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
@@ -68,7 +68,7 @@ class RecordingControl : public tk::DrawnControl {
     if (paint && colour_ != 0) {
       if (tk::WindowEntry* entry = tk::EntryAt(windowIndex)) {
         if (const tk::ControlEntry* control = tk::ControlEntryAt(windowIndex, position)) {
-          tk::FillRect(entry->backBuffer.Graphics(), control->rect, colour_);
+          tk::FillRectF(entry->backBuffer.Graphics(), control->rect, colour_);
         }
       }
     }
@@ -103,16 +103,8 @@ struct ControlLayout {
 
 // Registers a control in the window that owns handle; returns its id.
 inline int AddControl(HWND handle, RecordingControl& control, const ControlLayout& layout) {
-  tk::ControlEntry entry;
-  entry.parent = handle;
-  entry.rect = layout.rect;
-  entry.object = &control;
-  entry.owner = &control;
-  entry.kind = layout.kind;
-  entry.visible = layout.visible;
-  entry.focusable = layout.focusable;
-  control.fields.autoRedraw = 1;
-  return tk::AppendControl(entry).id;
+  control.state.autoRedraw = 1;
+  return tk::AppendControl(control, handle, {layout.rect, layout.kind, layout.visible, layout.focusable}).id;
 }
 
 // Stands in for the controls library's caption buttons and icon.
@@ -139,13 +131,10 @@ class FakeCaptionPart : public tk::CaptionPart {
     if (width) entry->rect.Width = *width;
     if (height) entry->rect.Height = *height;
   }
-  void SetDisabled(bool disabled) override { control_.fields.disabled = disabled ? 1 : 0; }
-  void SetTooltipText(std::string_view text) override { control_.fields.tooltipText = std::string(text); }
+  void SetDisabled(bool disabled) override { control_.state.disabled = disabled ? 1 : 0; }
+  void SetTooltipText(std::string_view text) override { control_.state.tooltipText = std::string(text); }
 
-  tk::ControlEntry* Entry() {
-    return tk::ControlEntryAt(control_.fields.windowIndex,
-                              tk::FindControlPosition(control_.fields.windowIndex, control_.fields.id));
-  }
+  tk::ControlEntry* Entry() { return control_.Entry(); }
   tk::RectF Rect() {
     tk::ControlEntry* entry = Entry();
     return entry ? entry->rect : tk::RectF();
@@ -227,7 +216,7 @@ std::vector<unsigned char> MakeBmp(int width, int height, PixelOf pixelOf) {
   const int imageSize = stride * height;
   std::vector<unsigned char> bytes(54 + static_cast<size_t>(imageSize), 0);
   auto put32 = [&](size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
   };
   bytes[0] = 'B';
   bytes[1] = 'M';
@@ -240,7 +229,7 @@ std::vector<unsigned char> MakeBmp(int width, int height, PixelOf pixelOf) {
   bytes[28] = 24;
   put32(34, static_cast<std::uint32_t>(imageSize));
   for (int y = 0; y < height; ++y) {
-    unsigned char* row = bytes.data() + 54 + static_cast<size_t>(height - 1 - y) * stride;
+    unsigned char* row = bytes.data() + 54 + static_cast<size_t>((height - 1 - y) * stride);
     for (int x = 0; x < width; ++x) {
       const std::uint32_t rgb = pixelOf(x, y);  // 0xRRGGBB
       row[x * 3 + 0] = static_cast<unsigned char>(rgb);

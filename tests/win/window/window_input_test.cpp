@@ -172,8 +172,8 @@ TEST_F(WindowInput, HoverEntersLeavesAndShowsTooltipsAndCursors) {
   RecordingControl link("link"), plain("plain");
   const int linkId = AddControl(handle, link, {RectF(50, 50, 80, 30), tk::KindLinkLabel});
   const int plainId = AddControl(handle, plain, {RectF(150, 50, 80, 30)});
-  link.fields.tooltipText = "打开";
-  link.fields.cursor = 32649;
+  link.state.tooltipText = "打开";
+  link.state.cursor = 32649;
   Begin();
 
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 60));
@@ -215,7 +215,7 @@ TEST_F(WindowInput, TabCyclesOverQualifyingControlsOnly) {
   AddControl(handle, disabled, {RectF(90, 40, 30, 20)});
   const int dId = AddControl(handle, d, {RectF(130, 40, 30, 20), tk::KindEdit});
   AddControl(handle, hidden, {RectF(170, 40, 30, 20), tk::KindPushButton, 1, 0});
-  disabled.fields.disabled = 1;
+  disabled.state.disabled = 1;
   ASSERT_EQ(tk::FindControlPosition(window.WindowIndex(), bId), 4);
   Begin();
 
@@ -287,7 +287,7 @@ TEST_F(WindowInput, AltAcceleratorsClickEnabledVisibleTargets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    go.fields.disabled = c.goDisabled;
+    go.state.disabled = c.goDisabled;
     tk::ControlEntryAt(window.WindowIndex(), 2)->visible = c.otherVisible;
     Begin();
     SendMessageA(handle, WM_SYSKEYDOWN, c.key, altDown);
@@ -317,13 +317,13 @@ TEST_F(WindowInput, EnterAndSpaceClickTheFocusedControl) {
   }
 
   // Disabled: the key still reaches the control, nothing is clicked.
-  button.fields.disabled = 1;
+  button.state.disabled = 1;
   Begin();
   SendMessageA(handle, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_TRUE(Log().Matches({{"OnKeyDown", std::to_string(id), VK_RETURN}, {"button", "WM_KEYDOWN", VK_RETURN}}));
 
   // A key routine that handles the key ends it there.
-  button.fields.disabled = 0;
+  button.state.disabled = 0;
   g_keyRoutineResult = 0;
   Begin();
   SendMessageA(handle, WM_KEYDOWN, VK_RETURN, 0);
@@ -362,7 +362,7 @@ TEST_F(WindowInput, EditBoxesGetNavigationAndShortcutKeysAsMarkedCharacters) {
   edit.Record(false);
   SendMessageA(handle, WM_KEYDOWN, VK_DELETE, 7);
   EXPECT_EQ(edit.lastLParam, 7);  // the WM_KEYDOWN that followed
-  edit.fields.events.Bind(WM_CHAR, [](int, int, WPARAM, LPARAM lParam, int) {
+  edit.state.events.Bind(WM_CHAR, [](int, int, WPARAM, LPARAM lParam, int) {
     Log().Add("bound", "WM_CHAR", static_cast<long long>(lParam));
   });
   Begin();
@@ -433,7 +433,7 @@ TEST_F(WindowInput, FocusControlMovesTheFocusWithoutRoutines) {
   const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
   const int labelId = AddControl(handle, label, {RectF(90, 40, 30, 20), tk::KindLabel, 0});
   const int offId = AddControl(handle, off, {RectF(130, 40, 30, 20)});
-  off.fields.disabled = 1;
+  off.state.disabled = 1;
   Begin();
 
   EXPECT_EQ(window.FocusControl(aId), 1);
@@ -554,15 +554,17 @@ TEST_F(WindowInput, RightButtonAndWheelReachTheControlUnderTheMouse) {
   EXPECT_EQ(button.lastPresent, 0) << "the wheel is delivered with present 0";
 }
 
-TEST_F(WindowInput, ControlTimersReachTheirControlUnlessTheWindowIsBusy) {
+TEST_F(WindowInput, ControlTimersReachOnlyTheControlThatStartedThemUnlessTheWindowIsBusy) {
   tk::Ex_Window window;
   HWND handle = Open(window);
   RecordingControl a("a"), b("b");
   AddControl(handle, a, {RectF(10, 40, 30, 20)});
   AddControl(handle, b, {RectF(50, 40, 30, 20)});
   const int index = window.WindowIndex();
-  const UINT_PTR timerOfB = static_cast<UINT_PTR>(index + 65536 * 2);
+  const UINT_PTR timerOfB = tk::StartControlTimer(b, 60000);
+  EXPECT_EQ(timerOfB, static_cast<UINT_PTR>(index + 65536 * 2)) << "window index + 65536 x position";
   SendMessageA(handle, WM_TIMER, timerOfB, 0);
+  SendMessageA(handle, WM_TIMER, static_cast<UINT_PTR>(index + 65536 * 1), 0);  // a started none
   SendMessageA(handle, WM_TIMER, static_cast<UINT_PTR>(index + 65536 * 3), 0);  // no position 3
   EXPECT_TRUE(Log().Matches({{"b", "WM_TIMER", static_cast<long long>(timerOfB)}}));
 
@@ -784,8 +786,7 @@ TEST_F(WindowInput, PressAndClickFollowTheControlWhenRoutinesRemoveAnEarlierOne)
   g_removeFrom = window.WindowIndex();
 
   // Blurring the focused first control removes it: the focus goes to the
-  // pressed one, one place down. (The removal ends the capture, so the
-  // release is no click.)
+  // pressed one, one place down, and the press goes on to its click.
   window.FocusControl(aId);
   Begin();
   g_controlToRemove = aId;
@@ -798,16 +799,148 @@ TEST_F(WindowInput, PressAndClickFollowTheControlWhenRoutinesRemoveAnEarlierOne)
       {"OnBlur", "", aId},
       {"OnFocus", "", cId},
       {"OnMouseDown", "", cId},
+      {"OnClick", "", cId},
       {"OnMouseUp", "", cId},
   }));
 
   // The pressed control's own release handler removes an earlier control: the click is still its.
-  c.fields.events.Bind(WM_LBUTTONUP, RemoveControlOnRelease);
+  c.state.events.Bind(WM_LBUTTONUP, RemoveControlOnRelease);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(100, 50));
   Begin();
   g_controlToRemove = bId;
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(100, 50));
   EXPECT_TRUE(Log().Matches({{"OnClick", "", cId}, {"OnMouseUp", "", cId}}));
+}
+
+// ---- Modal boxes opened from mouse routines ---------------------------------
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof(name));
+  if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// Presses the box's OK button as soon as the box is up.
+void CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) return;
+  KillTimer(nullptr, timer);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+int g_boxesToOpen = 0;
+int g_boxesShown = 0;
+// A real nested modal loop, as the converter's confirmation and outcome boxes.
+void OpenBoxes(HWND window) {
+  for (; g_boxesToOpen > 0; --g_boxesToOpen) {
+    SetTimer(nullptr, 0, 20, AnswerMessageBox);
+    if (MessageBoxA(window, "box", "test", MB_OK) == IDOK) ++g_boxesShown;
+  }
+}
+int BoxOnMouseDown(HWND window, int id, tk::DrawnControl*, int) {
+  Log().Add("OnMouseDown", "", id);
+  OpenBoxes(window);
+  return 0;
+}
+int BoxOnClick(HWND window, int id, tk::DrawnControl*, int) {
+  Log().Add("OnClick", "", id);
+  OpenBoxes(window);
+  return 0;
+}
+
+// The routines of one hover and one click, in the order they came.
+std::vector<Expected> MouseRoutines() {
+  std::vector<Expected> routines;
+  for (const LoggedEvent& e : Log().Events()) {
+    for (const char* name : {"OnMouseLeave", "OnMouseEnter", "OnMouseDown", "OnClick", "OnMouseUp"}) {
+      if (e.who == name) routines.push_back({e.who, e.what, e.arg});
+    }
+  }
+  return routines;
+}
+
+::testing::AssertionResult SameRoutines(const std::vector<Expected>& expected) {
+  MessageLog routines;
+  for (const Expected& e : MouseRoutines()) routines.Add(e.who, e.what, *e.arg);
+  return routines.Matches(expected);
+}
+
+TEST_F(WindowInput, AModalBoxFromAMouseRoutineLeavesHoverAndTheNextClickWorking) {
+  struct Case {
+    const char* routine;
+    int boxes;
+  } const cases[] = {{"OnMouseDown", 1}, {"OnClick", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine);
+    tk::Ex_Window window;
+    HWND handle = Open(window);
+    if (std::string(c.routine) == "OnMouseDown") {
+      window.SetOnMouseDown(BoxOnMouseDown);
+    } else {
+      window.SetOnClick(BoxOnClick);
+    }
+    RecordingControl a("a"), b("b");
+    const int aId = AddControl(handle, a, {RectF(10, 40, 30, 20)});
+    const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
+    a.Record(false);
+    b.Record(false);
+
+    SendMessageA(handle, WM_MOUSEMOVE, 0, Point(20, 50));
+    g_boxesToOpen = c.boxes;
+    g_boxesShown = 0;
+    SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 50));
+    SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
+    ASSERT_EQ(g_boxesShown, c.boxes);
+    EXPECT_EQ(window.MouseCaptured(), 0);
+    EXPECT_EQ(window.PressedPosition(), 0);
+    EXPECT_NE(GetCapture(), handle);
+
+    Begin();
+    SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 50));
+    SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(60, 50));
+    SendMessageA(handle, WM_LBUTTONUP, 0, Point(60, 50));
+    EXPECT_TRUE(SameRoutines({
+        {"OnMouseLeave", "", aId},
+        {"OnMouseEnter", "", bId},
+        {"OnMouseDown", "", bId},
+        {"OnClick", "", bId},
+        {"OnMouseUp", "", bId},
+    }));
+    window.Close();
+  }
+}
+
+int g_killFocus = 0;
+LRESULT CALLBACK CountKillFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KILLFOCUS) ++g_killFocus;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowInput, AClickTellsThePreviousFocusOwnerOnce) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  RecordingControl a("a");
+  AddControl(handle, a, {RectF(10, 40, 30, 20)});
+  a.Record(false);
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = CountKillFocus;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "TvKillFocusCounter";
+  RegisterClassA(&windowClass);
+  HWND child = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD | WS_VISIBLE, 200, 150, 10, 10, handle,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  g_killFocus = 0;
+
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 50));
+  SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
+  EXPECT_EQ(GetFocus(), handle);
+  EXPECT_EQ(g_killFocus, 1);
+  DestroyWindow(child);
 }
 
 }  // namespace

@@ -168,8 +168,8 @@ TEST_F(WindowLifecycle, CaptionButtonsStandAtTheirPositionsFromTheRight) {
   ExpectRect(minimise.Rect(), 325, 6, 28, 19);
   EXPECT_EQ(window.CaptionIcon(), nullptr);
 
-  EXPECT_EQ(window.CaptionButtonId(tk::CaptionCloseBit), close.Control().fields.id);
-  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMinimiseBit), minimise.Control().fields.id);
+  EXPECT_EQ(window.CaptionButtonId(tk::CaptionCloseBit), close.Control().Id());
+  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMinimiseBit), minimise.Control().Id());
   EXPECT_EQ(window.CaptionButtonId(tk::CaptionMaximiseBit), 0);
 }
 
@@ -208,7 +208,7 @@ TEST_F(WindowLifecycle, AutomaticCaptionSetFollowsTheWindowStyle) {
     EXPECT_EQ(window.CaptionButtons(), c.expected);
     EXPECT_TRUE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
     EXPECT_EQ(window.CaptionIcon() != nullptr, (c.expected & 1) != 0);
-    const size_t buttons = ((c.expected & 4) ? 1 : 0) + ((c.expected & 8) ? 1 : 0) + ((c.expected & 16) ? 1 : 0);
+    const size_t buttons = ((c.expected & 4) ? 1u : 0u) + ((c.expected & 8) ? 1u : 0u) + ((c.expected & 16) ? 1u : 0u);
     EXPECT_EQ(window.CaptionButtonList().size(), buttons);
     EXPECT_EQ(window.SystemMenu(), GetSystemMenu(handle, FALSE));
     DestroyWindow(handle);
@@ -291,7 +291,7 @@ TEST_F(WindowLifecycle, DestroyingTheFirstOfTwoWindowsRenumbersTheSecond) {
   AddControl(secondHandle, b, {RectF(40, 10, 20, 20)});
   const int firstIndex = first.WindowIndex();
   ASSERT_EQ(second.WindowIndex(), firstIndex + 1);
-  ASSERT_EQ(a.fields.windowIndex, firstIndex + 1);
+  ASSERT_EQ(a.WindowIndex(), firstIndex + 1);
 
   DestroyWindow(firstHandle);
 
@@ -299,8 +299,8 @@ TEST_F(WindowLifecycle, DestroyingTheFirstOfTwoWindowsRenumbersTheSecond) {
   EXPECT_EQ(second.WindowIndex(), firstIndex);
   EXPECT_EQ(tk::FindWindowIndex(secondHandle), firstIndex);
   EXPECT_EQ(tk::WindowAt(firstIndex), &second);
-  EXPECT_EQ(a.fields.windowIndex, firstIndex);
-  EXPECT_EQ(b.fields.windowIndex, firstIndex);
+  EXPECT_EQ(a.WindowIndex(), firstIndex);
+  EXPECT_EQ(b.WindowIndex(), firstIndex);
   EXPECT_EQ(tk::ControlAt(firstIndex, 2), &b);
 }
 
@@ -310,7 +310,7 @@ TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions)
   RecordingControl c1("c1"), c2("c2"), c3("c3"), c4("c4"), c5("c5");
   RecordingControl* controls[] = {&c1, &c2, &c3, &c4, &c5};
   int ids[5];
-  for (int i = 0; i < 5; ++i) ids[i] = AddControl(handle, *controls[i], {RectF(10.0f + 50 * i, 30, 40, 40)});
+  for (int i = 0; i < 5; ++i) ids[i] = AddControl(handle, *controls[i], {RectF(10.0f + 50.0f * static_cast<float>(i), 30, 40, 40)});
   const int index = window.WindowIndex();
 
   // Press on position 4, then focus and hover on position 5 (FocusControl
@@ -330,22 +330,28 @@ TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions)
   EXPECT_EQ(window.HoveredPosition(), 4);
   EXPECT_EQ(tk::ControlAt(index, 4), &c5);
   EXPECT_EQ(window.PressedPosition(), 3);
-  EXPECT_EQ(window.MouseCaptured(), 0);  // a removal ends any capture
-  EXPECT_EQ(c2.fields.id, 0);
-  EXPECT_EQ(c2.fields.windowIndex, 0);
+  EXPECT_EQ(window.MouseCaptured(), 1) << "removing another control leaves the press alone";
+  EXPECT_EQ(GetCapture(), handle);
+  EXPECT_EQ(c2.Id(), 0);
+  EXPECT_EQ(c2.WindowIndex(), 0);
   EXPECT_EQ(c2.destroyed, 1);
 
   // The focused control itself: the focus is gone.
   EXPECT_EQ(tk::RemoveControl(index, ids[4]), 1);
   EXPECT_EQ(window.FocusedPosition(), 0);
   EXPECT_EQ(window.HoveredPosition(), 0);
+  // The pressed one: the press and the capture end with it.
+  EXPECT_EQ(tk::RemoveControl(index, ids[3]), 1);
+  EXPECT_EQ(window.PressedPosition(), 0);
+  EXPECT_EQ(window.MouseCaptured(), 0);
+  EXPECT_NE(GetCapture(), handle);
   EXPECT_EQ(tk::RemoveControl(index, ids[4]), 0);
   EXPECT_EQ(tk::RemoveControl(index, 999), 0);
 
   // Ids are reused from the smallest free one; positions are not.
   RecordingControl c6("c6");
   EXPECT_EQ(AddControl(handle, c6, {RectF(0, 0, 5, 5)}), ids[1]);
-  EXPECT_EQ(tk::FindControlPosition(index, ids[1]), 4);
+  EXPECT_EQ(tk::FindControlPosition(index, ids[1]), 3) << "after c1 and c3";
 }
 
 TEST_F(WindowLifecycle, HiddenControlsStillGetTheirDestroyMessage) {
@@ -354,7 +360,7 @@ TEST_F(WindowLifecycle, HiddenControlsStillGetTheirDestroyMessage) {
   RecordingControl hidden("hidden"), suspended("suspended");
   const int hiddenId = AddControl(handle, hidden, {RectF(10, 10, 20, 20), tk::KindLabel, 0, 0});
   const int suspendedId = AddControl(handle, suspended, {RectF(40, 10, 20, 20)});
-  suspended.fields.autoRedraw = 0;
+  suspended.state.autoRedraw = 0;
   tk::RemoveControl(window.WindowIndex(), hiddenId);
   tk::RemoveControl(window.WindowIndex(), suspendedId);
   EXPECT_EQ(hidden.destroyed, 1);
@@ -373,14 +379,8 @@ TEST_F(WindowLifecycle, AControlDestroyedWhileRegisteredLeavesItsWindow) {
   HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
   auto gone = std::make_unique<BareControl>();
   RecordingControl stays("stays");
-  tk::ControlEntry entry;
-  entry.parent = handle;
-  entry.rect = RectF(10, 10, 20, 20);
-  entry.object = gone.get();
-  entry.owner = gone.get();
-  entry.focusable = 1;
-  gone->fields.autoRedraw = 1;
-  tk::AppendControl(entry);
+  gone->state.autoRedraw = 1;
+  tk::AppendControl(*gone, handle, {RectF(10, 10, 20, 20), 0, 1, 1});
   const int staysId = AddControl(handle, stays, {RectF(40, 10, 20, 20)});
   window.FocusControl(staysId);
   ASSERT_EQ(window.FocusedPosition(), 2);
@@ -440,7 +440,7 @@ TEST_F(WindowLifecycle, DestroyReleasesEverySurfaceAndControl) {
   for (HGDIOBJ object : objects) EXPECT_EQ(GetObjectType(object), 0u) << object;
   EXPECT_FALSE(IsWindow(tooltip));
   EXPECT_EQ(control.destroyed, 1);
-  EXPECT_EQ(control.fields.id, 0);
+  EXPECT_EQ(control.Id(), 0);
   EXPECT_TRUE(window.CaptionButtonList().empty());
   EXPECT_EQ(window.CaptionIcon(), nullptr);
   EXPECT_EQ(window.SkinImage().Handle(), nullptr);
@@ -556,13 +556,13 @@ TEST_F(WindowLifecycle, SetCaptionButtonChangesOnlyAButtonOfThatKind) {
   Skin(window, 300, 100, {.captionButtons = tk::CaptionCloseBit});
   FakeCaptionPart& close = Part(window.CaptionButtonList()[0]);
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 1, 1), 0);
-  EXPECT_EQ(close.Control().fields.disabled, 1);
+  EXPECT_EQ(close.Control().state.disabled, 1);
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 2, std::string_view("关闭")), 0);
-  EXPECT_EQ(close.Control().fields.tooltipText, "关闭");
+  EXPECT_EQ(close.Control().state.tooltipText, "关闭");
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 3, RectF(1, 2, 30, 15)), 0);
   ExpectRect(close.Rect(), 1, 2, 30, 15);
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionMaximiseBit, 1, 1), 0);
-  EXPECT_EQ(close.Control().fields.disabled, 1);
+  EXPECT_EQ(close.Control().state.disabled, 1);
 }
 
 TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {

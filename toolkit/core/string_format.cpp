@@ -1,4 +1,4 @@
-#include "toolkit/controls/string_format.h"
+#include "toolkit/core/string_format.h"
 
 namespace tk {
 
