@@ -117,6 +117,21 @@ TEST(SourceFile, ReadsByPositionAndSeesChanges) {
   EXPECT_FALSE(file.Unchanged()) << "grown";
 }
 
+// Sizes and offsets past 4 GiB, in a sparse file that costs no disk.
+TEST(SourceFile, ReadsPastFourGiB) {
+  tv_test::ScratchFolder folder;
+  const std::string path = folder.Write("big.img", Bytes("head"));
+  const std::uint64_t far = (std::uint64_t{5} << 30) + 7;
+  fs::resize_file(path, far);
+  std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).seekp(static_cast<std::streamoff>(far)) << "tail";
+  const app::SourceFile file = app::SourceFile::Open(path);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.size(), far + 4);
+  app::ByteBuffer out(8);
+  EXPECT_EQ(file.ReadAt(far - 4, out), 8);
+  EXPECT_EQ(out, Bytes(std::string("\0\0\0\0tail", 8)));
+}
+
 TEST(FileIo, WritesPiecesInOrder) {
   tv_test::ScratchFolder folder;
   const app::ByteBuffer head = Bytes("head-"), body = Bytes("body-"), tail = Bytes("tail");
