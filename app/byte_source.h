@@ -25,7 +25,7 @@ class MemorySource final : public ByteSource {
   explicit MemorySource(ByteView bytes) noexcept : bytes_(bytes) {}
   std::uint64_t size() const override { return bytes_.size(); }
   std::int64_t ReadAt(std::uint64_t offset, std::span<unsigned char> out) const override {
-    if (offset >= bytes_.size()) return 0;
+    if (offset >= bytes_.size() || out.empty()) return 0;
     const std::size_t count = std::min<std::size_t>(out.size(), bytes_.size() - static_cast<std::size_t>(offset));
     std::memcpy(out.data(), bytes_.data() + offset, count);
     return static_cast<std::int64_t>(count);

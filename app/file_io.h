@@ -29,6 +29,13 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// Which file an open file is, whatever names lead to it.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 enum class OpenStatus {
   Ok,
   Missing,     // nothing by that name
@@ -58,6 +65,7 @@ class SourceFile final : public ByteSource {
   // True while size and last-write time are still those of the opening.
   bool Unchanged() const;
   const FileStamp& stamp() const noexcept { return stamp_; }
+  const FileIdentity& identity() const noexcept { return identity_; }
 
 #ifdef _WIN32
   void* handle() const noexcept { return handle_; }
@@ -74,6 +82,7 @@ class SourceFile final : public ByteSource {
   int fd_ = -1;
 #endif
   FileStamp stamp_;
+  FileIdentity identity_;
 };
 
 enum class ReadStatus {

@@ -35,13 +35,16 @@ bool IsFolder(const std::string& path) {
 }
 
 SourceFile::SourceFile(SourceFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), stamp_(std::exchange(other.stamp_, {})) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      stamp_(std::exchange(other.stamp_, {})),
+      identity_(std::exchange(other.identity_, {})) {}
 
 SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     stamp_ = std::exchange(other.stamp_, {});
+    identity_ = std::exchange(other.identity_, {});
   }
   return *this;
 }
@@ -80,6 +83,7 @@ SourceFile SourceFile::Open(const std::string& path, OpenStatus* status) {
     result = OpenStatus::Unreadable;
     return file;
   }
+  file.identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   file.fd_ = fd.release();
   result = OpenStatus::Ok;

@@ -13,9 +13,10 @@ namespace {
 // ReadFile counts in DWORDs: big reads go in slices.
 constexpr DWORD kSlice = 16u << 20;
 
-bool StampOf(HANDLE file, FileStamp* stamp) {
+bool StampOf(HANDLE file, FileStamp* stamp, FileIdentity* identity = nullptr) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(file, &info)) return false;
+  if (identity) *identity = {info.dwVolumeSerialNumber, std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
   stamp->size = std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
   stamp->written = static_cast<std::int64_t>(std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 |
                                              info.ftLastWriteTime.dwLowDateTime);
@@ -39,13 +40,16 @@ bool IsFolder(const std::string& path) {
 }
 
 SourceFile::SourceFile(SourceFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), stamp_(std::exchange(other.stamp_, {})) {}
+    : handle_(std::exchange(other.handle_, nullptr)),
+      stamp_(std::exchange(other.stamp_, {})),
+      identity_(std::exchange(other.identity_, {})) {}
 
 SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
   if (this != &other) {
     Close();
     handle_ = std::exchange(other.handle_, nullptr);
     stamp_ = std::exchange(other.stamp_, {});
+    identity_ = std::exchange(other.identity_, {});
   }
   return *this;
 }
@@ -83,7 +87,7 @@ SourceFile SourceFile::Open(const std::string& path, OpenStatus* status) {
     result = OpenStatus::NotRegular;
     return file;
   }
-  if (!StampOf(handle, &file.stamp_)) {
+  if (!StampOf(handle, &file.stamp_, &file.identity_)) {
     file.Close();
     result = OpenStatus::Unreadable;
     return file;

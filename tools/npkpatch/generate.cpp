@@ -19,6 +19,7 @@
 #include "app/patch_file.h"
 #include "app/patch_template.h"
 #include "app/splice.h"
+#include "app/template_pair.h"
 #include "tools/npkpatch/console_text.h"
 
 namespace npkpatch {
@@ -50,6 +51,56 @@ std::optional<std::string> Target(const Request& request, const std::string& nam
   folder.resize(std::strlen(folder.c_str()));
   return app::JoinPath(folder, name);
 #endif
+}
+
+// A user's template or placeholder, whole: both are small archives and images.
+constexpr std::uint64_t kPairFileLimit = std::uint64_t{64} << 20;
+
+std::optional<app::ByteBuffer> ReadPairFile(const std::string& path, std::string* problem) {
+  app::ReadResult read = app::ReadWholeFile(path, kPairFileLimit);
+  if (read.status == app::ReadStatus::Ok) return std::move(read.bytes);
+  if (read.status == app::ReadStatus::TooLarge)
+    *problem = path + ": too large for a template or placeholder (more than 64 MiB)";
+  else
+    *problem = path + (app::FileExists(path) ? ": cannot read the file" : ": no such file");
+  return std::nullopt;
+}
+
+// The file's name without its folder.
+std::string BaseName(const std::string& path) {
+  const std::size_t separator = app::LastSeparator(path);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// What the costume goes into: a built-in row, or the user's pair.
+struct PatchSource {
+  app::ByteBuffer userNpk, userPlaceholder;  // the pair's bytes; empty for a row
+  app::ByteView npk, placeholder;
+  std::string outputName;
+};
+
+// The class row for --class auto: the placeholder with the costume's header
+// form and frame count (the pair is unique over the rows).
+std::optional<int> RowForHeader(const app::ImgHeader& header) {
+  for (int row = 0; row < app::ClassCount; ++row) {
+    const std::optional<app::ImgHeader> placeholder = PlaceholderHeader(row);
+    if (placeholder && SameHeader(*placeholder, header)) return row;
+  }
+  return std::nullopt;
+}
+
+// True when the target is one of the files the patch is made from (through
+// whatever names or links): replacing it would destroy an input.
+bool IsAnInput(const std::string& target, const app::SourceFile& costume, const Request& request) {
+  const app::SourceFile existing = app::SourceFile::Open(target);
+  if (!existing.IsOpen()) return false;
+  if (existing.identity() == costume.identity()) return true;
+  for (const std::optional<std::string>& input : {request.templateFile, request.placeholderFile}) {
+    if (!input) continue;
+    const app::SourceFile file = app::SourceFile::Open(*input);
+    if (file.IsOpen() && file.identity() == existing.identity()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -92,26 +143,42 @@ int Generate(const Request& request) {
   head.resize(static_cast<std::size_t>(got));
   if (!app::CostumeHeaderTest(head)) return Fail(notImg);
 
-  int row = request.row.value_or(-1);
-  if (request.autoClass) {
-    const std::optional<app::ImgHeader> header = app::ReadImgHeader(head);
-    if (!header) return Fail(path + ": the IMG header is cut short, so no class can be chosen; give --class <index>");
-    for (int candidate = 0; candidate < app::ClassCount && row < 0; ++candidate) {
-      const std::optional<app::ImgHeader> placeholder = PlaceholderHeader(candidate);
-      if (placeholder && SameHeader(*placeholder, *header)) row = candidate;
+  PatchSource source;
+  if (request.templateFile) {
+    std::string problem;
+    std::optional<app::ByteBuffer> npk = ReadPairFile(*request.templateFile, &problem);
+    std::optional<app::ByteBuffer> placeholder = npk ? ReadPairFile(*request.placeholderFile, &problem) : std::nullopt;
+    if (!placeholder) return Fail(problem);
+    const std::string broken = app::CheckTemplatePair(*npk, *placeholder);
+    if (!broken.empty())
+      return Fail(*request.templateFile + " and " + *request.placeholderFile + " do not fit together: " + broken);
+    source.userNpk = std::move(*npk);
+    source.userPlaceholder = std::move(*placeholder);
+    source.npk = source.userNpk;
+    source.placeholder = source.userPlaceholder;
+    source.outputName = BaseName(*request.templateFile);
+  } else {
+    std::optional<int> row = request.row;
+    if (request.autoClass) {
+      const std::optional<app::ImgHeader> header = app::ReadImgHeader(head);
+      if (!header) return Fail(path + ": the IMG header is cut short, so no class can be chosen; give --class <index>");
+      row = RowForHeader(*header);
+      if (!row)
+        return Fail(path + ": no class takes an IMG of " + app::DescribeImgHeader(*header) + " (see npkpatch --list)");
     }
-    if (row < 0)
-      return Fail(path + ": no class takes an IMG of " + app::DescribeImgHeader(*header) + " (see npkpatch --list)");
+    const app::PatchTemplate set = app::BuiltinTemplate(*row);
+    source.npk = set.npk;
+    source.placeholder = set.placeholder;
+    source.outputName = FromGbk(app::ClassTable[static_cast<std::size_t>(*row)].outputFileName);
   }
 
   std::string problem;
-  const std::string name = FromGbk(app::ClassTable[static_cast<std::size_t>(row)].outputFileName);
-  const std::optional<std::string> target = Target(request, name, &problem);
+  const std::optional<std::string> target = Target(request, source.outputName, &problem);
   if (!target) return Fail(problem);
+  if (IsAnInput(*target, costume, request)) return Fail("will not write over an input file: " + *target);
 
-  const app::PatchTemplate set = app::BuiltinTemplate(row);
-  const std::optional<app::PatchPlan> plan = app::PlanSplice(set.npk, set.placeholder);
-  if (!plan) return Fail("the built-in template " + std::to_string(row) + " is damaged");
+  const std::optional<app::PatchPlan> plan = app::PlanSplice(source.npk, source.placeholder);
+  if (!plan) return Fail("the built-in template is damaged");
   switch (app::WritePatchFile(costume, head, *plan, *target)) {
     case app::PatchFileStatus::Written:
       break;

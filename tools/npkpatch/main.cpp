@@ -3,15 +3,19 @@
 //
 //   npkpatch --list
 //   npkpatch --class <index>|auto [--out <file or folder>] <costume.img>
+//   npkpatch --template <file.npk> --placeholder <file.img> [--out ...] <costume.img>
+//   npkpatch --check <file.npk>
 //
-// Exit status: 0 written (or listed), 1 refused or failed, 2 wrong usage.
-// Every refusal or failure is one line on standard error; nothing is written.
+// Exit status: 0 written (or listed, or consistent), 1 refused, failed or
+// inconsistent, 2 wrong usage. Every refusal or failure is one line on
+// standard error; nothing is written.
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
 #include <string_view>
 
+#include "tools/npkpatch/check.h"
 #include "tools/npkpatch/console_text.h"
 #include "tools/npkpatch/generate.h"
 #include "tools/npkpatch/options.h"
@@ -21,6 +25,8 @@ namespace {
 constexpr std::string_view kUsageText =
     "usage: npkpatch --list\n"
     "       npkpatch --class <index>|auto [--out <file or folder>] <costume.img>\n"
+    "       npkpatch --template <file.npk> --placeholder <file.img> [--out <file or folder>] <costume.img>\n"
+    "       npkpatch --check <file.npk>\n"
     "Puts a costume IMG into the patch template of class <index> (see --list;\n"
     "auto: the class whose IMG has the costume's header form and frame count)\n"
     "and writes the NPK patch under the class's file name"
@@ -29,7 +35,10 @@ constexpr std::string_view kUsageText =
 #else
     " to the current folder,\n"
 #endif
-    "or to <file>, or into <folder>.\n";
+    "or to <file>, or into <folder>. With --template the costume replaces the\n"
+    "placeholder IMG of your own NPK template instead, and the patch is named\n"
+    "after the template. --check reads an NPK archive's index and digest and\n"
+    "tells whether they are consistent.\n";
 
 int Run(int argc, char** argv) {
   npkpatch::Request request;
@@ -42,7 +51,9 @@ int Run(int argc, char** argv) {
     npkpatch::Print(stdout, kUsageText);
     return npkpatch::kDone;
   }
-  return request.list ? npkpatch::List() : npkpatch::Generate(request);
+  if (request.list) return npkpatch::List();
+  if (request.check) return npkpatch::Check(*request.check);
+  return npkpatch::Generate(request);
 }
 
 }  // namespace

@@ -180,6 +180,17 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// `text` with "$" standing for `folder`, and Windows separators on Windows.
+inline std::string Substitute(const std::string& text, const std::string& folder) {
+  std::string out = text;
+  for (std::size_t at; (at = out.find('$')) != std::string::npos;) out.replace(at, 1, folder);
+#ifdef _WIN32
+  for (char& c : out)
+    if (c == '/') c = '\\';
+#endif
+  return out;
+}
+
 inline std::size_t FilesIn(const std::filesystem::path& folder) {
   std::size_t count = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) count += entry.is_regular_file();

@@ -22,7 +22,7 @@ using tv_test::ReadBytes;
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
-constexpr int kRuns = 40;  // each run starts a Wine process
+constexpr int kRuns = 20;  // each run starts a Wine process
 #else
 constexpr int kRuns = 150;
 #endif

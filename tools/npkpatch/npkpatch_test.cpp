@@ -25,6 +25,7 @@ using npkpatch_test::FilesIn;
 using npkpatch_test::Lines;
 using npkpatch_test::Npkpatch;
 using npkpatch_test::ProcessResult;
+using npkpatch_test::Substitute;
 using tv_test::Bytes;
 using tv_test::ReadBytes;
 
@@ -142,6 +143,9 @@ const Refusal kRefusals[] = {
      "npkpatch: --out given twice"},
     {"list twice", {"--list", "--list"}, 2, "npkpatch: --list given twice"},
     {"empty out", {"--class", "0", "--out", "", "costume.img"}, 2, "npkpatch: --out needs a file or folder"},
+    {"out is the costume", {"--class", "0", "--out", "$/costume.img", "costume.img"}, 1,
+     "npkpatch: will not write over an input file: $/costume.img"},
+    {"check with a class", {"--check", "costume.img", "--class", "0"}, 2, "npkpatch: --check takes nothing else"},
     {"auto, frame count of no class", {"--class", "auto", "--out", "$/out.NPK", "frames999.img"}, 1,
      "npkpatch: frames999.img: no class takes an IMG of version 2, 999 frames (see npkpatch --list)"},
     {"auto, header cut short", {"--class", "auto", "--out", "$/out.NPK", "costume.img"}, 1,
@@ -159,16 +163,6 @@ const Refusal kRefusals[] = {
     {"list with more", {"--list", "--class", "0"}, 2, "npkpatch: --list takes nothing else"},
     {"nothing at all", {}, 2, "npkpatch: no class given, use --class <index> or --class auto"},
 };
-
-std::string Substitute(const std::string& text, const std::string& folder) {
-  std::string out = text;
-  for (std::size_t at; (at = out.find('$')) != std::string::npos;) out.replace(at, 1, folder);
-#ifdef _WIN32
-  for (char& c : out)
-    if (c == '/') c = '\\';
-#endif
-  return out;
-}
 
 TEST(Npkpatch, RefusesWithOneLineAndWritesNothing) {
   tv_test::ScratchFolder folder;

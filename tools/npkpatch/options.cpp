@@ -17,6 +17,14 @@ std::optional<int> ParseRow(std::string_view text) {
   return row < app::ClassCount ? std::optional<int>(row) : std::nullopt;
 }
 
+// An option with a file after it: given once, never empty.
+std::string TakeFile(std::string_view option, int argc, char** argv, int& i, std::optional<std::string>& into) {
+  if (into) return std::string(option) + " given twice";
+  if (i + 1 >= argc || argv[i + 1][0] == '\0') return std::string(option) + " needs a file";
+  into = argv[++i];
+  return "";
+}
+
 }  // namespace
 
 std::string Parse(int argc, char** argv, Request& request) {
@@ -27,13 +35,13 @@ std::string Parse(int argc, char** argv, Request& request) {
   bool classGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const bool hasValue = i + 1 < argc;
+    std::string problem;
     if (arg == "--list") {
       if (request.list) return "--list given twice";
       request.list = true;
     } else if (arg == "--class") {
       if (classGiven) return "--class given twice";
-      if (!hasValue) return "--class needs a class index";
+      if (i + 1 >= argc) return "--class needs a class index";
       classGiven = true;
       const std::string_view value = argv[++i];
       request.autoClass = value == "auto";
@@ -42,8 +50,14 @@ std::string Parse(int argc, char** argv, Request& request) {
         return "--class takes an index from 0 to 11 or auto, not \"" + std::string(value) + "\"";
     } else if (arg == "--out") {
       if (request.out) return "--out given twice";
-      if (!hasValue || argv[i + 1][0] == '\0') return "--out needs a file or folder";
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return "--out needs a file or folder";
       request.out = argv[++i];
+    } else if (arg == "--template") {
+      problem = TakeFile(arg, argc, argv, i, request.templateFile);
+    } else if (arg == "--placeholder") {
+      problem = TakeFile(arg, argc, argv, i, request.placeholderFile);
+    } else if (arg == "--check") {
+      problem = TakeFile(arg, argc, argv, i, request.check);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + std::string(arg);
     } else if (request.costume) {
@@ -51,9 +65,16 @@ std::string Parse(int argc, char** argv, Request& request) {
     } else {
       request.costume = std::string(arg);
     }
+    if (!problem.empty()) return problem;
   }
-  if (request.list) return classGiven || request.out || request.costume ? "--list takes nothing else" : "";
-  if (!classGiven) return "no class given, use --class <index> or --class auto";
+  const bool pair = request.templateFile || request.placeholderFile;
+  const bool patchOptions = classGiven || pair || request.out || request.costume;
+  if (request.list) return patchOptions || request.check ? "--list takes nothing else" : "";
+  if (request.check) return patchOptions ? "--check takes nothing else" : "";
+  if (classGiven && pair) return "--class and --template do not go together";
+  if (pair && !request.templateFile) return "--placeholder needs --template";
+  if (pair && !request.placeholderFile) return "--template needs --placeholder";
+  if (!classGiven && !pair) return "no class given, use --class <index> or --class auto";
   if (!request.costume) return "no costume file given";
   return "";
 }

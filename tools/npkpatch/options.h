@@ -10,6 +10,8 @@ struct Request {
   bool list = false;
   std::optional<int> row;  // --class <index>
   bool autoClass = false;  // --class auto
+  std::optional<std::string> templateFile, placeholderFile;  // a user's pair instead of a class
+  std::optional<std::string> check;                           // --check <archive>
   std::optional<std::string> out;
   std::optional<std::string> costume;
 };
