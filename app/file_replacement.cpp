@@ -2,7 +2,9 @@
 // whole-file convenience.
 #include "app/file_replacement.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace app {
 namespace {
@@ -45,6 +47,22 @@ bool IsTemporaryOf(const std::string& name, const std::string& targetName) {
   for (std::size_t i = prefix.size(); i < prefix.size() + 8; ++i)
     if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
   return true;
+}
+
+CopyStatus CopyThroughBuffer(const SourceFile& source, std::uint64_t offset, std::uint64_t count,
+                             FileReplacement& output) {
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kChunk]);
+  while (count > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, kChunk));
+    const std::int64_t got = source.ReadAt(offset, {buffer.get(), want});
+    if (got < 0) return CopyStatus::ReadFailed;
+    if (got == 0) return CopyStatus::SourceShort;
+    if (!output.Write({buffer.get(), static_cast<std::size_t>(got)})) return CopyStatus::WriteFailed;
+    offset += static_cast<std::uint64_t>(got);
+    count -= static_cast<std::uint64_t>(got);
+  }
+  return CopyStatus::Ok;
 }
 
 bool WriteFileReplacing(const std::string& path, std::span<const ByteView> pieces) {

@@ -60,6 +60,12 @@ class FileReplacement {
   std::string temporary_;  // a path on Windows, a name in folder_ elsewhere
 };
 
+// The portable copy, through a buffer of 1 MiB: `count` bytes of `source`
+// from `offset` appended to `output`. Throws std::bad_alloc without memory
+// for the buffer.
+CopyStatus CopyThroughBuffer(const SourceFile& source, std::uint64_t offset, std::uint64_t count,
+                             FileReplacement& output);
+
 // Names of temporary files: short, so a target name near the file system's
 // limit still works; tied to the target's name, so the next run for the
 // same target recognises what a killed run left.

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
-#include <memory>
 #include <utility>
 
 #include "app/file_replacement.h"
@@ -22,7 +21,7 @@ namespace app {
 namespace {
 
 constexpr int kMaxLinks = 40;                      // as the kernel's own limit
-constexpr std::size_t kChunk = std::size_t{1} << 20;  // pipe or buffer of a copy
+constexpr std::size_t kChunk = std::size_t{1} << 20;  // the pipe of a copy
 
 // The link's text, or false.
 bool ReadLink(const std::string& path, std::string* text) {
@@ -209,17 +208,7 @@ CopyStatus FileReplacement::CopyFrom(const SourceFile& source, std::uint64_t off
     }
   }
 #endif
-  const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kChunk]);
-  while (count > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, kChunk));
-    const std::int64_t got = source.ReadAt(offset, {buffer.get(), want});
-    if (got < 0) return CopyStatus::ReadFailed;
-    if (got == 0) return CopyStatus::SourceShort;
-    if (!WriteAll(fd_, buffer.get(), static_cast<std::size_t>(got))) return CopyStatus::WriteFailed;
-    offset += static_cast<std::uint64_t>(got);
-    count -= static_cast<std::uint64_t>(got);
-  }
-  return CopyStatus::Ok;
+  return CopyThroughBuffer(source, offset, count, *this);
 }
 
 bool FileReplacement::Commit() {

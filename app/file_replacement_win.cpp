@@ -14,7 +14,7 @@
 namespace app {
 namespace {
 
-constexpr DWORD kChunk = 1u << 20;  // copy buffer
+constexpr DWORD kSlice = 16u << 20;  // WriteFile counts in DWORDs
 
 struct HandleCloser {
   void operator()(void* handle) const noexcept { CloseHandle(handle); }
@@ -82,7 +82,7 @@ bool WriteAll(HANDLE file, const unsigned char* bytes, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     DWORD put = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, kChunk * 16));
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, kSlice));
     if (!WriteFile(file, bytes + done, want, &put, nullptr) || put == 0) return false;
     done += put;
   }
@@ -137,18 +137,7 @@ FileReplacement FileReplacement::Begin(const std::string& target) {
 bool FileReplacement::Write(ByteView bytes) { return handle_ && WriteAll(handle_, bytes.data(), bytes.size()); }
 
 CopyStatus FileReplacement::CopyFrom(const SourceFile& source, std::uint64_t offset, std::uint64_t count) {
-  if (!handle_) return CopyStatus::WriteFailed;
-  const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kChunk]);
-  while (count > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, kChunk));
-    const std::int64_t got = source.ReadAt(offset, {buffer.get(), want});
-    if (got < 0) return CopyStatus::ReadFailed;
-    if (got == 0) return CopyStatus::SourceShort;
-    if (!WriteAll(handle_, buffer.get(), static_cast<std::size_t>(got))) return CopyStatus::WriteFailed;
-    offset += static_cast<std::uint64_t>(got);
-    count -= static_cast<std::uint64_t>(got);
-  }
-  return CopyStatus::Ok;
+  return handle_ ? CopyThroughBuffer(source, offset, count, *this) : CopyStatus::WriteFailed;
 }
 
 bool FileReplacement::Commit() {
