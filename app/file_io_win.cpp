@@ -1,70 +1,27 @@
-// Windows file services: ANSI paths, Win32 file API.
+// Windows file services: ANSI paths, Win32 file API, 64-bit offsets.
 #include <windows.h>
 #include <shlobj.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
-#include <memory>
+#include <utility>
 
 #include "app/file_io.h"
 
 namespace app {
 namespace {
 
-struct FileCloser {
-  void operator()(void* handle) const noexcept { CloseHandle(handle); }
-};
-// Null, never INVALID_HANDLE_VALUE, when the file did not open.
-using FileHandle = std::unique_ptr<void, FileCloser>;
-
-// Big transfers go in slices: ReadFile and WriteFile count in DWORDs.
+// ReadFile counts in DWORDs: big reads go in slices.
 constexpr DWORD kSlice = 16u << 20;
 
-FileHandle OpenForReading(const std::string& path) {
-  if (path.empty()) return nullptr;
-  // Others may keep the file open for anything while we read it.
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  FileHandle file(handle);
-  // Device names such as CON or a pipe would block or never end.
-  if (GetFileType(handle) != FILE_TYPE_DISK) return nullptr;
-  return file;
-}
-
-// Reads up to `size` bytes, fewer when the file is shorter; the count read, or -1.
-long long ReadInto(HANDLE file, unsigned char* out, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, kSlice));
-    if (!ReadFile(file, out + done, want, &got, nullptr)) return -1;
-    if (got == 0) break;
-    done += got;
-  }
-  return static_cast<long long>(done);
-}
-
-bool WriteAll(HANDLE file, ByteView bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD put = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kSlice));
-    if (!WriteFile(file, bytes.data() + done, want, &put, nullptr) || put == 0) return false;
-    done += put;
-  }
+bool StampOf(HANDLE file, FileStamp* stamp, FileIdentity* identity = nullptr) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  if (identity) *identity = {info.dwVolumeSerialNumber, std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+  stamp->size = std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow;
+  stamp->written = static_cast<std::int64_t>(std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 |
+                                             info.ftLastWriteTime.dwLowDateTime);
+  stamp->writtenFraction = 0;
   return true;
-}
-
-bool EndsInBackslash(const std::string& text) {
-  // Walk whole characters: a GBK trail byte may equal '\'.
-  bool last = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    last = text[i] == '\\';
-    if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) ++i;
-  }
-  return last;
 }
 
 }  // namespace
@@ -82,75 +39,99 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-void FileBytes::Unmap() noexcept {
-  if (mapped_) UnmapViewOfFile(mapped_);
-  mapped_ = nullptr;
-  mappedSize_ = 0;
+SourceFile::SourceFile(SourceFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)),
+      stamp_(std::exchange(other.stamp_, {})),
+      identity_(std::exchange(other.identity_, {})) {}
+
+SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, nullptr);
+    stamp_ = std::exchange(other.stamp_, {});
+    identity_ = std::exchange(other.identity_, {});
+  }
+  return *this;
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::uint64_t limit) {
-  ReadResult result;
-  FileHandle file = OpenForReading(path);
-  LARGE_INTEGER size;
-  if (!file || !GetFileSizeEx(file.get(), &size)) return result;
-  const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
-  if (bytes > limit || bytes > SIZE_MAX) {
-    result.status = ReadStatus::TooLarge;
-    return result;
-  }
-  if (bytes == 0) {  // nothing to map
-    result.status = ReadStatus::Ok;
-    return result;
-  }
-  // While the view exists nobody can cut the file short.
-  HANDLE mapping = CreateFileMappingA(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (!mapping) return result;
-  const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-  const DWORD error = GetLastError();
-  CloseHandle(mapping);  // the view keeps the mapping and the file alive
-  if (!view) {
-    if (error == ERROR_NOT_ENOUGH_MEMORY) result.status = ReadStatus::TooLarge;
-    return result;
-  }
-  result.bytes = FileBytes::AdoptMapping(static_cast<const unsigned char*>(view), static_cast<std::size_t>(bytes));
-  result.status = ReadStatus::Ok;
-  return result;
+void SourceFile::Close() noexcept {
+  if (handle_) CloseHandle(handle_);
+  handle_ = nullptr;
 }
 
-ByteBuffer ReadFileHead(const std::string& path, std::size_t count) {
-  ByteBuffer head;
-  FileHandle file = OpenForReading(path);
-  if (!file) return head;
-  head.resize(count);
-  const long long got = ReadInto(file.get(), head.data(), count);
-  head.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
-  return head;
+bool SourceFile::IsOpen() const noexcept { return handle_ != nullptr; }
+
+SourceFile SourceFile::Open(const std::string& path, OpenStatus* status) {
+  OpenStatus ignored;
+  OpenStatus& result = status ? *status : ignored;
+  SourceFile file;
+  result = OpenStatus::Missing;
+  if (path.empty()) return file;
+  // Others may keep the file open for anything while we read it; what they
+  // change meanwhile shows in the stamp.
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    result = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME
+                 ? OpenStatus::Missing
+                 : OpenStatus::Unreadable;
+    // A folder cannot be opened without backup semantics.
+    if (result == OpenStatus::Unreadable && IsFolder(path)) result = OpenStatus::NotRegular;
+    return file;
+  }
+  file.handle_ = handle;
+  // Device names such as CON or a pipe would block or never end.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    file.Close();
+    result = OpenStatus::NotRegular;
+    return file;
+  }
+  if (!StampOf(handle, &file.stamp_, &file.identity_)) {
+    file.Close();
+    result = OpenStatus::Unreadable;
+    return file;
+  }
+  result = OpenStatus::Ok;
+  return file;
 }
 
-bool WriteFileReplacing(const std::string& path, std::span<const ByteView> pieces) {
-  if (path.empty()) return false;
-  static std::atomic<unsigned> serial{0};
-  std::string temporary;
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  // Beside the target, so the final move stays on one volume.
-  for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++) + ".tmp";
-    handle = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+std::int64_t SourceFile::ReadAt(std::uint64_t offset, std::span<unsigned char> out) const {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const std::uint64_t at = offset + done;
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(at);
+    position.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - done, kSlice));
+    if (!ReadFile(handle_, out.data() + done, want, &got, &position)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return -1;
+    }
+    if (got == 0) break;
+    done += got;
   }
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  return static_cast<std::int64_t>(done);
+}
 
-  FileHandle file(handle);
-  bool ok = true;
-  for (const ByteView piece : pieces) ok = ok && WriteAll(handle, piece);
-  ok = CloseHandle(file.release()) && ok;
-  ok = ok && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-  if (!ok) DeleteFileA(temporary.c_str());
-  return ok;
+bool SourceFile::Unchanged() const {
+  FileStamp now;
+  return handle_ && StampOf(handle_, &now) && now == stamp_;
+}
+
+std::size_t LastSeparator(const std::string& path) {
+  // Walk whole characters: a GBK trail byte may equal '\'.
+  std::size_t last = std::string::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '\\' || path[i] == '/') last = i;
+    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) ++i;
+  }
+  return last;
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty() || EndsInBackslash(folder) || folder.back() == '/') return folder + name;
+  if (folder.empty() || (LastSeparator(folder) == folder.size() - 1)) return folder + name;
   return folder + '\\' + name;
 }
 
@@ -158,7 +139,7 @@ std::string DesktopFolder() {
   char folder[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_DESKTOPDIRECTORY, FALSE) || folder[0] == '\0') return {};
   std::string text = folder;
-  if (!EndsInBackslash(text)) text += '\\';
+  if (LastSeparator(text) != text.size() - 1 || text.back() != '\\') text += '\\';
   return text;
 }
 

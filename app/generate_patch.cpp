@@ -20,26 +20,31 @@ constexpr std::string_view kFailedText = "生成补丁失败!";
 
 enum class Outcome { Written, Failed, Unreadable, TemplateBroken };
 
-// Steps 4 to 6: read, splice, write. The costume is mapped only in here: the
-// outcome box that follows may stay up for long, and the user's editor must
-// be able to save over the file meanwhile.
+// Steps 4 to 6: splice and write. The costume is streamed from its open file
+// into the output and let go before the outcome box, which may stay up for
+// long: the user's editor must be able to save over the file meanwhile.
 Outcome WritePatch(PatchServices& services, int row, TemplateLookup templates) {
   const PatchTemplate source = templates(row);
-  const ReadResult costume = services.ReadWholeFile(services.PathText());
-  if (costume.status == ReadStatus::TooLarge) return Outcome::Failed;
-  // Splicing nothing in would drop the placeholder and ship a patch without
-  // a costume.
-  if (costume.status != ReadStatus::Ok || costume.bytes.empty()) return Outcome::Unreadable;
-  // The patch as pieces of the template and the costume: written as they
-  // are, never copied into one more buffer of the costume's size.
-  const std::optional<std::vector<ByteView>> patch = SplicePieces(source.npk, source.placeholder, costume.bytes.view());
-  if (!patch) return Outcome::TemplateBroken;
+  const std::string costumePath = services.PathText();
+  const std::optional<PatchPlan> plan = PlanSplice(source.npk, source.placeholder);
+  if (!plan) return Outcome::TemplateBroken;
 
   // Without a desktop folder the bare name would land in the current folder
   // while the message claims the desktop.
   const std::string folder = services.DesktopFolder();
-  const bool written = !folder.empty() && services.WriteWholeFile(folder + ClassTable[static_cast<std::size_t>(row)].outputFileName, *patch);
-  return written ? Outcome::Written : Outcome::Failed;
+  if (folder.empty()) return Outcome::Failed;
+  switch (services.WritePatch(costumePath, *plan, folder + ClassTable[static_cast<std::size_t>(row)].outputFileName)) {
+    case PatchFileStatus::Written:
+      return Outcome::Written;
+    // Splicing nothing in, or a file changing under the copy, would ship a
+    // patch without the user's costume.
+    case PatchFileStatus::CostumeUnreadable:
+    case PatchFileStatus::CostumeChanged:
+      return Outcome::Unreadable;
+    case PatchFileStatus::TargetFailed:
+      break;
+  }
+  return Outcome::Failed;
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 // PatchServices, so the window program, the tests and any other host can
 // supply their own.
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "app/byte_buffer.h"
 #include "app/file_io.h"
+#include "app/patch_file.h"
 #include "app/patch_template.h"
+#include "app/splice.h"
 
 namespace app {
 
@@ -41,10 +41,10 @@ class PatchServices {
 
   // ---- files --------------------------------------------------------------------
   virtual bool FileExists(const std::string& path) = 0;
-  virtual ReadResult ReadWholeFile(const std::string& path) = 0;
-  // Creates or replaces the file with the pieces one after the other; true
-  // only when all of it is in place.
-  virtual bool WriteWholeFile(const std::string& path, std::span<const ByteView> pieces) = 0;
+  // Creates or replaces `target` with the patch that `plan` makes with the
+  // costume file (see WritePatchFile); the costume is let go on return.
+  virtual PatchFileStatus WritePatch(const std::string& costumePath, const PatchPlan& plan,
+                                     const std::string& target) = 0;
   // Ends in a path separator; empty when unknown.
   virtual std::string DesktopFolder() = 0;
 };
@@ -53,9 +53,9 @@ class PatchServices {
 class DiskPatchServices : public PatchServices {
  public:
   bool FileExists(const std::string& path) override { return app::FileExists(path); }
-  ReadResult ReadWholeFile(const std::string& path) override { return app::ReadWholeFile(path); }
-  bool WriteWholeFile(const std::string& path, std::span<const ByteView> pieces) override {
-    return WriteFileReplacing(path, pieces);
+  PatchFileStatus WritePatch(const std::string& costumePath, const PatchPlan& plan,
+                             const std::string& target) override {
+    return WritePatchFile(costumePath, plan, target);
   }
   std::string DesktopFolder() override { return app::DesktopFolder(); }
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Puts a costume IMG into a patch template in place of its placeholder IMG.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -7,20 +8,28 @@
 
 namespace app {
 
-// The patch as consecutive pieces of the template and of the costume, to be
-// written one after the other; nothing is copied. Occurrences of the
+// One stretch of a patch: a run of the template's own bytes, or the whole
+// costume.
+struct PatchPiece {
+  ByteView templateBytes;  // points into the template; empty for the costume
+  bool costume = false;
+};
+using PatchPlan = std::vector<PatchPiece>;
+
+// The patch as consecutive pieces, to be written one after the other with
+// the costume's bytes streamed in where a piece says so. Occurrences of the
 // placeholder are looked for in the template's own bytes only, from the
 // first one on, never overlapping; each is replaced by the whole costume.
-// Header, index and digest stay as they are. No pieces when the placeholder
-// does not occur (an empty placeholder occurs nowhere). The costume's bytes
-// are never read here. The views point into the arguments.
-std::optional<std::vector<ByteView>> SplicePieces(ByteView npkTemplate, ByteView placeholder, ByteView costume);
+// Header, index and digest stay as they are. No plan when the placeholder
+// does not occur (an empty placeholder occurs nowhere).
+std::optional<PatchPlan> PlanSplice(ByteView npkTemplate, ByteView placeholder);
 
-// The same patch in one buffer. Throws std::bad_alloc when it does not fit
-// in memory.
+// Length of the patch a plan makes with a costume of `costumeSize` bytes.
+std::uint64_t PatchSize(const PatchPlan& plan, std::uint64_t costumeSize);
+
+// The same patch in one buffer, scanned byte by byte as simply as it can be
+// said: the reference that streamed patches are compared with. Throws when
+// the patch does not fit in memory.
 std::optional<ByteBuffer> SplicePatch(ByteView npkTemplate, ByteView placeholder, ByteView costume);
-
-// Total length of the pieces.
-std::size_t PiecesSize(const std::vector<ByteView>& pieces);
 
 }  // namespace app

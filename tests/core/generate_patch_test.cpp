@@ -24,9 +24,8 @@ class FakeServices : public tv_test::ScriptedWindowSide<app::PatchServices> {
   // The script of the file half.
   bool exists = true;
   app::ByteBuffer costume = Bytes("Neople Img File costume");
-  app::ReadStatus readStatus = app::ReadStatus::Ok;
+  app::PatchFileStatus writeStatus = app::PatchFileStatus::Written;
   std::string desktop = "C:\\Desktop\\";
-  bool writeSucceeds = true;
   // What was written.
   std::map<std::string, app::ByteBuffer> files;
 
@@ -36,18 +35,17 @@ class FakeServices : public tv_test::ScriptedWindowSide<app::PatchServices> {
     log.push_back("FileExists " + p);
     return exists;
   }
-  app::ReadResult ReadWholeFile(const std::string& p) override {
-    log.push_back("Read " + p);
-    if (readStatus != app::ReadStatus::Ok) return {readStatus, {}};
-    return {app::ReadStatus::Ok, app::FileBytes(costume)};
-  }
-  bool WriteWholeFile(const std::string& p, std::span<const app::ByteView> pieces) override {
-    log.push_back("Write " + p);
-    if (!writeSucceeds) return false;
-    app::ByteBuffer& file = files[p];
+  app::PatchFileStatus WritePatch(const std::string& costumePath, const app::PatchPlan& plan,
+                                  const std::string& target) override {
+    log.push_back("Write " + costumePath + " to " + target);
+    if (writeStatus != app::PatchFileStatus::Written) return writeStatus;
+    app::ByteBuffer& file = files[target];
     file.clear();
-    for (const app::ByteView piece : pieces) file.insert(file.end(), piece.begin(), piece.end());
-    return true;
+    for (const app::PatchPiece& piece : plan) {
+      const app::ByteView bytes = piece.costume ? app::ByteView(costume) : piece.templateBytes;
+      file.insert(file.end(), bytes.begin(), bytes.end());
+    }
+    return writeStatus;
   }
   std::string DesktopFolder() override {
     log.push_back("DesktopFolder");
@@ -87,32 +85,28 @@ const Scenario kScenarios[] = {
      {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "Focus"}},
     {"written",
      [](FakeServices&) {},
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
-      "Read C:\\in\\costume.img", "DesktopFolder", "Write " + kOutput0, "MsgBox written", "Focus"}},
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+      "Write C:\\in\\costume.img to " + kOutput0, "MsgBox written", "Focus"}},
     {"write failed",
-     [](FakeServices& s) { s.writeSucceeds = false; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
-      "Read C:\\in\\costume.img", "DesktopFolder", "Write " + kOutput0, "MsgBox failed", "Focus"}},
+     [](FakeServices& s) { s.writeStatus = app::PatchFileStatus::TargetFailed; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+      "Write C:\\in\\costume.img to " + kOutput0, "MsgBox failed", "Focus"}},
     {"desktop unknown: nothing written",
      [](FakeServices& s) { s.desktop.clear(); },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
-      "Read C:\\in\\costume.img", "DesktopFolder", "MsgBox failed", "Focus"}},
-    {"costume unreadable: refused, no focus",
-     [](FakeServices& s) { s.readStatus = app::ReadStatus::Unreadable; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
-      "Read C:\\in\\costume.img", "MsgBox unreadable"}},
-    {"costume empty: refused, no focus",
-     [](FakeServices& s) { s.costume.clear(); },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
-      "Read C:\\in\\costume.img", "MsgBox unreadable"}},
-    {"costume too large for memory",
-     [](FakeServices& s) { s.readStatus = app::ReadStatus::TooLarge; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
-      "Read C:\\in\\costume.img", "MsgBox failed", "Focus"}},
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+      "MsgBox failed", "Focus"}},
+    {"costume unreadable or empty: refused, no focus",
+     [](FakeServices& s) { s.writeStatus = app::PatchFileStatus::CostumeUnreadable; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+      "Write C:\\in\\costume.img to " + kOutput0, "MsgBox unreadable"}},
+    {"costume changed while copied: refused, no focus",
+     [](FakeServices& s) { s.writeStatus = app::PatchFileStatus::CostumeChanged; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+      "Write C:\\in\\costume.img to " + kOutput0, "MsgBox unreadable"}},
     {"placeholder missing from the template: no focus",
      [](FakeServices&) {},
      {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
-      "Read C:\\in\\costume.img", "MsgBox template broken"},
+      "MsgBox template broken"},
      &WithoutPlaceholder},
 };
 

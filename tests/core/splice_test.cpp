@@ -45,24 +45,28 @@ TEST(SplicePatch, ScanRules) {
   }
 }
 
-// The pieces make up the same patch, and every costume piece is the caller's
-// costume itself, not a copy (generation never reads those bytes itself).
-TEST(SplicePieces, SameBytesAsSplicePatchWithoutCopyingTheCostume) {
+// The plan makes the same patch with the costume streamed in, and every
+// template piece points into the template itself.
+TEST(PlanSplice, GivesTheReferencePatch) {
   for (const Case& c : kCases) {
-    const app::ByteBuffer npk = Bytes(c.npk), placeholder = Bytes(c.placeholder), costume = Bytes(c.costume);
-    const auto pieces = app::SplicePieces(npk, placeholder, costume);
-    ASSERT_EQ(pieces.has_value(), c.expected.has_value()) << c.what;
-    if (!pieces) continue;
+    const app::ByteBuffer npk = Bytes(c.npk), placeholder = Bytes(c.placeholder);
+    const std::optional<app::PatchPlan> plan = app::PlanSplice(npk, placeholder);
+    ASSERT_EQ(plan.has_value(), c.expected.has_value()) << c.what;
+    if (!plan) continue;
     std::string joined;
-    for (const app::ByteView piece : *pieces) {
-      joined.append(piece.begin(), piece.end());
-      const bool inTemplate = piece.data() >= npk.data() && piece.data() + piece.size() <= npk.data() + npk.size();
-      const bool isCostume = piece.data() == costume.data() && piece.size() == costume.size();
-      EXPECT_TRUE(inTemplate || isCostume) << c.what;
-      EXPECT_FALSE(piece.empty()) << c.what;
+    for (const app::PatchPiece& piece : *plan) {
+      if (piece.costume) {
+        joined += c.costume;
+        continue;
+      }
+      joined.append(piece.templateBytes.begin(), piece.templateBytes.end());
+      EXPECT_FALSE(piece.templateBytes.empty()) << c.what;
+      EXPECT_TRUE(piece.templateBytes.data() >= npk.data() &&
+                  piece.templateBytes.data() + piece.templateBytes.size() <= npk.data() + npk.size())
+          << c.what;
     }
     EXPECT_EQ(joined, *c.expected) << c.what;
-    EXPECT_EQ(app::PiecesSize(*pieces), c.expected->size()) << c.what;
+    EXPECT_EQ(app::PatchSize(*plan, c.costume.size()), c.expected->size()) << c.what;
   }
 }
 

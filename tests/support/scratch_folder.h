@@ -56,10 +56,7 @@ inline app::ByteBuffer ReadBytes(const std::filesystem::path& path) {
 
 // Through the program's own file services, so a path is read the way the
 // program reads it (ANSI text on Windows).
-inline app::ByteBuffer Contents(const std::string& path) {
-  const app::ReadResult read = app::ReadWholeFile(path);
-  return app::ByteBuffer(read.bytes.view().begin(), read.bytes.view().end());
-}
+inline app::ByteBuffer Contents(const std::string& path) { return app::ReadWholeFile(path).bytes; }
 
 inline app::ByteBuffer Bytes(std::string_view text) { return app::ByteBuffer(text.begin(), text.end()); }
 

@@ -2,148 +2,32 @@
 // leaves, for listing, writing and every kind of refusal.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "app/class_table.h"
 #include "app/file_io.h"
 #include "app/patch_template.h"
 #include "app/template_layout.h"
 #include "support/scratch_folder.h"
+#include "tools/npkpatch/npkpatch_process.h"
 
 namespace {
 
+using npkpatch_test::Costume;
+using npkpatch_test::ExpectedPatch;
+using npkpatch_test::FilesIn;
+using npkpatch_test::Lines;
+using npkpatch_test::Npkpatch;
+using npkpatch_test::ProcessResult;
+using npkpatch_test::Substitute;
 using tv_test::Bytes;
 using tv_test::ReadBytes;
-
-struct ProcessResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// The folder of this test executable, where npkpatch is built too.
-std::string OwnFolder() {
-#ifdef _WIN32
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string text = path;
-  return text.substr(0, text.find_last_of('\\') + 1);
-#else
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
-#endif
-}
-
-// Console text with Windows line ends read as plain "\n".
-std::string ReadText(const std::filesystem::path& path) {
-  const app::ByteBuffer bytes = ReadBytes(path);
-  std::string text(bytes.begin(), bytes.end());
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-  return text;
-}
-
-// Runs npkpatch with `args` in `folder`; standard output and error go to
-// files there and are read back.
-ProcessResult Npkpatch(const std::vector<std::string>& args, const tv_test::ScratchFolder& folder) {
-  const std::string exe = OwnFolder() + "npkpatch" +
-#ifdef _WIN32
-                          ".exe";
-#else
-                          "";
-#endif
-  const std::string outFile = folder.File("stdout.txt"), errFile = folder.File("stderr.txt");
-  ProcessResult run;
-#ifdef _WIN32
-  std::string command = "\"" + exe + "\"";
-  for (const std::string& arg : args) command += " \"" + arg + "\"";
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE out = CreateFileA(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  HANDLE err = CreateFileA(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = out;
-  startup.hStdError = err;
-  PROCESS_INFORMATION process{};
-  const std::string cwd = folder.path().string();
-  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(), &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    run.status = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  CloseHandle(out);
-  CloseHandle(err);
-#else
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.path().c_str()) != 0 || !std::freopen(outFile.c_str(), "w", stdout) ||
-        !std::freopen(errFile.c_str(), "w", stderr))
-      ::_exit(127);
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(exe.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-#endif
-  run.out = ReadText(outFile);
-  run.err = ReadText(errFile);
-  std::filesystem::remove(outFile);
-  std::filesystem::remove(errFile);
-  return run;
-}
-
-// Texts as the console shows them: UTF-8 here, the ANSI code page (GBK) on
-// Windows when the output goes to a file.
-#ifdef _WIN32
-std::string Console(const char8_t*, const char* gbk) { return gbk; }
-#else
-std::string Console(const char8_t* utf8, const char*) { return reinterpret_cast<const char*>(utf8); }
-#endif
-#define CONSOLE(text) Console(u8##text, text)
-
-app::ByteBuffer Costume(std::string_view tag) {
-  app::ByteBuffer bytes = Bytes(std::string("Neople Img File\0", 16));
-  bytes.insert(bytes.end(), tag.begin(), tag.end());
-  return bytes;
-}
-
-app::ByteBuffer ExpectedPatch(int row, const app::ByteBuffer& costume) {
-  const app::ByteView npk = app::BuiltinTemplate(row).npk;
-  const std::size_t offset = app::TemplateLayouts[static_cast<std::size_t>(row)].placeholderOffset;
-  app::ByteBuffer patch(npk.begin(), npk.begin() + static_cast<std::ptrdiff_t>(offset));
-  patch.insert(patch.end(), costume.begin(), costume.end());
-  return patch;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find('\n', at);
-    lines.push_back(text.substr(at, end - at));
-    at = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
-
-std::size_t FilesIn(const std::filesystem::path& folder) {
-  std::size_t count = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) count += entry.is_regular_file();
-  return count;
-}
 
 TEST(Npkpatch, ListsTheTwelveClassesReadably) {
   tv_test::ScratchFolder folder;
@@ -152,9 +36,14 @@ TEST(Npkpatch, ListsTheTwelveClassesReadably) {
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 12u) << run.out;
-  EXPECT_EQ(lines[0], " 0  " + CONSOLE("鬼剑士(男)") + "  " + CONSOLE("sprite(鬼剑士无时装修改补丁).NPK"));
-  EXPECT_EQ(lines[8], " 8  " + CONSOLE("黑暗武士") + "    " + CONSOLE("sprite(黑暗武士无时装修改补丁).NPK"));
-  EXPECT_EQ(lines[11], "11  " + CONSOLE("圣职者") + "      " + CONSOLE("sprite(圣职者无时装修改补丁).NPK"));
+  EXPECT_EQ(lines[0], " 0  " + CONSOLE("鬼剑士(男)") + "  version 2, 210 frames  " +
+                          CONSOLE("sprite(鬼剑士无时装修改补丁).NPK"));
+  EXPECT_EQ(lines[8], " 8  " + CONSOLE("黑暗武士") + "    version 1, 210 frames  " +
+                          CONSOLE("sprite(黑暗武士无时装修改补丁).NPK"));
+  EXPECT_EQ(lines[9], " 9  " + CONSOLE("缔造者") + "      version 1, 155 frames  " +
+                          CONSOLE("sprite(缔造者无时装修改补丁).NPK"));
+  EXPECT_EQ(lines[11], "11  " + CONSOLE("圣职者") + "      version 2, 192 frames  " +
+                           CONSOLE("sprite(圣职者无时装修改补丁).NPK"));
 }
 
 TEST(Npkpatch, WritesTheSplicedPatchToTheGivenFile) {
@@ -211,6 +100,20 @@ TEST(Npkpatch, ReplacesAnEarlierPatch) {
   EXPECT_TRUE(ReadBytes(folder.path() / "patch.NPK") == ExpectedPatch(0, costume));
 }
 
+// Every placeholder used as a costume finds its own row, the two forms of
+// 210 frames (rows 0 and 8) included: each row's patch starts differently.
+TEST(Npkpatch, AutoClassFindsTheRowOfEveryPlaceholder) {
+  tv_test::ScratchFolder folder;
+  for (int row = 0; row < app::ClassCount; ++row) {
+    const app::ByteView placeholder = app::BuiltinTemplate(row).placeholder;
+    const app::ByteBuffer costume(placeholder.begin(), placeholder.end());
+    folder.Write("costume.img", costume);
+    const ProcessResult run = Npkpatch({"--class", "auto", "--out", folder.File("patch.NPK"), "costume.img"}, folder);
+    EXPECT_EQ(run.status, 0) << "row " << row << ": " << run.err;
+    EXPECT_TRUE(ReadBytes(folder.path() / "patch.NPK") == ExpectedPatch(row, costume)) << "row " << row;
+  }
+}
+
 struct Refusal {
   const char* what;
   std::vector<std::string> args;  // "$" stands for the scratch folder
@@ -229,34 +132,51 @@ const Refusal kRefusals[] = {
     {"output folder missing", {"--class", "0", "--out", "$/nowhere/out.NPK", "costume.img"}, 1,
      "npkpatch: cannot write $/nowhere/out.NPK"},
     {"class past the table", {"--class", "12", "costume.img"}, 2,
-     "npkpatch: --class takes an index from 0 to 11, not \"12\""},
-    {"class not a number", {"--class", "x", "costume.img"}, 2, "npkpatch: --class takes an index from 0 to 11, not \"x\""},
-    {"negative class", {"--class", "-1", "costume.img"}, 2, "npkpatch: --class takes an index from 0 to 11, not \"-1\""},
-    {"no class", {"costume.img"}, 2, "npkpatch: no class given, use --class <index>"},
+     "npkpatch: --class takes an index from 0 to 11 or auto, not \"12\""},
+    {"class not a number", {"--class", "x", "costume.img"}, 2,
+     "npkpatch: --class takes an index from 0 to 11 or auto, not \"x\""},
+    {"negative class", {"--class", "-1", "costume.img"}, 2,
+     "npkpatch: --class takes an index from 0 to 11 or auto, not \"-1\""},
+    {"no class", {"costume.img"}, 2, "npkpatch: no class given, use --class <index> or --class auto"},
+    {"class twice", {"--class", "0", "--class", "0", "costume.img"}, 2, "npkpatch: --class given twice"},
+    {"out twice", {"--class", "0", "--out", "$/a.NPK", "--out", "$/a.NPK", "costume.img"}, 2,
+     "npkpatch: --out given twice"},
+    {"list twice", {"--list", "--list"}, 2, "npkpatch: --list given twice"},
+    {"empty out", {"--class", "0", "--out", "", "costume.img"}, 2, "npkpatch: --out needs a file or folder"},
+    {"out is the costume", {"--class", "0", "--out", "$/costume.img", "costume.img"}, 1,
+     "npkpatch: will not write over an input file: $/costume.img"},
+    {"check with a class", {"--check", "costume.img", "--class", "0"}, 2, "npkpatch: --check takes nothing else"},
+    {"auto, frame count of no class", {"--class", "auto", "--out", "$/out.NPK", "frames999.img"}, 1,
+     "npkpatch: frames999.img: no class takes an IMG of version 2, 999 frames (see npkpatch --list)"},
+    {"auto, header cut short", {"--class", "auto", "--out", "$/out.NPK", "costume.img"}, 1,
+     "npkpatch: costume.img: the IMG header is cut short, so no class can be chosen; give --class <index>"},
+#ifdef _WIN32
+    {"device as output", {"--class", "0", "--out", "NUL", "costume.img"}, 1, "npkpatch: cannot write NUL"},
+#else
+    {"device as output", {"--class", "0", "--out", "/dev/null", "costume.img"}, 1, "npkpatch: cannot write /dev/null"},
+    {"FIFO as output", {"--class", "0", "--out", "$/fifo", "costume.img"}, 1, "npkpatch: cannot write $/fifo"},
+#endif
     {"no costume", {"--class", "0"}, 2, "npkpatch: no costume file given"},
     {"two costumes", {"--class", "0", "costume.img", "costume.img"}, 2, "npkpatch: one costume file at a time"},
     {"unknown option", {"--force", "--class", "0", "costume.img"}, 2, "npkpatch: unknown option --force"},
     {"--out without value", {"--class", "0", "costume.img", "--out"}, 2, "npkpatch: --out needs a file or folder"},
     {"list with more", {"--list", "--class", "0"}, 2, "npkpatch: --list takes nothing else"},
-    {"nothing at all", {}, 2, "npkpatch: no class given, use --class <index>"},
+    {"nothing at all", {}, 2, "npkpatch: no class given, use --class <index> or --class auto"},
 };
-
-std::string Substitute(const std::string& text, const std::string& folder) {
-  std::string out = text;
-  for (std::size_t at; (at = out.find('$')) != std::string::npos;) out.replace(at, 1, folder);
-#ifdef _WIN32
-  for (char& c : out)
-    if (c == '/') c = '\\';
-#endif
-  return out;
-}
 
 TEST(Npkpatch, RefusesWithOneLineAndWritesNothing) {
   tv_test::ScratchFolder folder;
   folder.Write("costume.img", Costume("fine"));
   folder.Write("not-img.img", Bytes("PK\x03\x04 not an image"));
   folder.Write("empty.img", {});
+  app::ByteBuffer frames999 = Costume(std::string(16, '\0'));
+  frames999[24] = 2;
+  frames999[28] = 999 % 256, frames999[29] = 999 / 256;
+  folder.Write("frames999.img", frames999);
   std::filesystem::create_directory(folder.path() / "sub");
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
+#endif
   const std::string root = folder.path().string();
   for (const Refusal& r : kRefusals) {
     std::vector<std::string> args;
@@ -266,7 +186,7 @@ TEST(Npkpatch, RefusesWithOneLineAndWritesNothing) {
     EXPECT_EQ(run.out, "") << r.what;
     const std::string hint = r.status == 2 ? " (see npkpatch --help)" : "";
     EXPECT_EQ(run.err, Substitute(r.line, root) + hint + "\n") << r.what;
-    EXPECT_EQ(FilesIn(folder.path()), 3u) << r.what << ": something was written";
+    EXPECT_EQ(FilesIn(folder.path()), 4u) << r.what << ": something was written";
   }
 }
 
