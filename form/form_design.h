@@ -33,7 +33,7 @@ struct Geometry {
 
 struct FontDesign {
   std::string_view face = "宋体";
-  int height = 12;  // cell height in pixels
+  int height = 12;  // cell height in pixels (宋体's 12 px font; a stand-in face keeps the line height)
   bool underline = false;
 };
 

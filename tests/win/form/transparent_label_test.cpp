@@ -3,6 +3,8 @@
 // composed background of their top-level window beneath their text: read
 // back from the screen over a stand-in for the skinned window that paints a
 // known pattern, also while a worker thread moves them.
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "main_form_fixture.h"
@@ -143,17 +145,23 @@ class TransparentLabel : public SharedMainForm<RecordPress> {
   // Rows of the viewport (0-13) where the screen differs from the pattern;
   // every pixel counted as text must lie left of textRight.
   std::set<int> InkRows(int textRight, int* strayPixels) {
+    std::set<int> rows;
+    for (const auto& [row, count] : InkPerRow(textRight, strayPixels)) rows.insert(row);
+    return rows;
+  }
+  // The same with the number of text pixels in each row.
+  std::map<int, int> InkPerRow(int textRight, int* strayPixels) {
     PumpFor(120);
     const RECT r = ScreenRect(viewport_->Handle());
     const ScreenPixels screen(r);
     POINT origin{0, 0};
     MapWindowPoints(viewport_->Handle(), form_->Handle(), &origin, 1);
-    std::set<int> rows;
+    std::map<int, int> rows;
     *strayPixels = 0;
     for (int y = 0; y < r.bottom - r.top; ++y) {
       for (int x = 0; x < r.right - r.left; ++x) {
         if (screen.Pixel(r.left + x, r.top + y) == Pattern(origin.x + x, origin.y + y)) continue;
-        rows.insert(y);
+        ++rows[y];
         if (x >= textRight) ++*strayPixels;
       }
     }
@@ -229,9 +237,13 @@ TEST_F(TransparentLabel, ShowsTheComposedBackgroundBeneathItsText) {
   ASSERT_NE(caption, nullptr);
   pattern_->questions.clear();
   int stray = 0;
-  const std::set<int> rows = InkRows(TextWidth(*caption), &stray);
+  const int width = TextWidth(*caption);
+  const std::map<int, int> rows = InkPerRow(width, &stray);
   EXPECT_EQ(stray, 0) << "pixels right of the text must show the background exactly";
   EXPECT_GE(rows.size(), 6u) << "the text reached the screen";
+  int widest = 0;
+  for (const auto& [row, count] : rows) widest = std::max(widest, count);
+  EXPECT_GE(widest, width * 9 / 10) << "an underline along the text, inside the 14 pixels";
   // Every question came with the DC's origin at minus the label's position
   // in the window: the viewport at (11, 83), the caption at (0, 0) in it.
   ASSERT_FALSE(pattern_->questions.empty());
