@@ -53,10 +53,28 @@ void Control::Move(std::optional<int> left, std::optional<int> top, std::optiona
   const Geometry now = Bounds();
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
   if (!width && !height) flags |= SWP_NOSIZE;
-  // A combo box's window height includes its opened list.
-  const int extra = kind_ == ControlKind::DropDownList ? listExtra_ : 0;
+  int extra = 0;
+  if (kind_ == ControlKind::DropDownList) {
+    if (height && *height != now.height) SetClosedHeight(*height);
+    extra = listExtra_;  // the window's height also holds the opened list
+  }
   SetWindowPos(handle_, nullptr, left.value_or(now.left), top.value_or(now.top), width.value_or(now.width),
                height.value_or(now.height) + extra, flags);
+}
+
+void Control::SetClosedHeight(int height) {
+  // A combo box is as high as its selection field makes it. The field's
+  // height is set by what it was set to before (reading it back may
+  // answer differently), then corrected by what the box measures.
+  if (fieldHeight_ <= 0) {
+    fieldHeight_ = static_cast<int>(SendMessageA(handle_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  }
+  for (int round = 0; round < 3 && fieldHeight_ > 0; ++round) {
+    const int closed = Bounds().height;
+    if (closed == height) break;
+    fieldHeight_ += height - closed;
+    SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight_);
+  }
 }
 
 bool Control::Visible(std::optional<bool> value) {

@@ -74,7 +74,10 @@ class Control {
   HCURSOR cursor_;  // shared system cursor, not owned
   SharedFont font_;
   MouseDownRoutine onLeftButtonDown_;
-  int listExtra_ = 0;  // drop-down list: height of the opened list below the closed box
+  void SetClosedHeight(int height);  // drop-down list
+
+  int listExtra_ = 0;    // drop-down list: height of the opened list below the closed box
+  int fieldHeight_ = 0;  // drop-down list: selection field height last set
 };
 
 }  // namespace form

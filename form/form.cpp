@@ -207,13 +207,7 @@ void Form::FillDropDownList(HWND combo, const ControlDesign& design, Control& co
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(item).c_str()));
   }
   if (design.selection >= 0) SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(design.selection), 0);
-  // The closed box gets the designed height: its selection field grows or
-  // shrinks by the difference to what the font gave it.
-  const int closed = control.Height();
-  const auto field = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-  if (closed != design.geometry.height && field > 0) {
-    SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + design.geometry.height - closed);
-  }
+  // Opened, the list shows up to ListRows items without scrolling.
   const auto row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
   const int rows = std::clamp(static_cast<int>(design.items.size()), 1, ListRows);
   control.listExtra_ = rows * std::max(row, 1) + 2;

@@ -225,6 +225,8 @@ TEST_F(MainFormLifetime, LoadsOnceAndRunsItsMessageLoopUntilTheFormIsClosed) {
   const HWND window = form_.Handle();
   EXPECT_FALSE(LoadMainForm(form_, SW_SHOWNOACTIVATE)) << "a form is loaded once";
   EXPECT_EQ(form_.Handle(), window);
+  form::DropTarget* target = form_.FindDropTarget(FileDropTarget);
+  ASSERT_TRUE(target->Register(window));
   // Closed from inside the loop, after other messages were dispatched.
   SetTimer(window, 7, 50, [](HWND w, UINT, UINT_PTR id, DWORD) {
     KillTimer(w, id);
@@ -233,6 +235,7 @@ TEST_F(MainFormLifetime, LoadsOnceAndRunsItsMessageLoopUntilTheFormIsClosed) {
   EXPECT_EQ(form_.RunMessageLoop(), 0);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(form_.Handle(), nullptr);
+  EXPECT_EQ(target->RegisteredWindow(), nullptr) << "revoked while the window still existed";
   // No quit message is left behind for the next loop.
   MSG message;
   EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
