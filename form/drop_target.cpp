@@ -2,40 +2,17 @@
 
 #include <shellapi.h>
 
-#include <atomic>
+#include "form/com_object.h"
 
 namespace form {
 
 // The COM object OLE holds while the target is registered. It outlives its
 // DropTarget when OLE still has a reference; Detach cuts the way back.
-// COM interfaces have no virtual destructor: the object deletes itself in
-// Release and is never deleted through the interface.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class FileDropSink final : public IDropTarget {
+class FileDropSink final : public ComObject<IDropTarget> {
  public:
   explicit FileDropSink(DropTarget* owner) : owner_(owner) {}
-  FileDropSink(const FileDropSink&) = delete;
-  FileDropSink& operator=(const FileDropSink&) = delete;
 
   void Detach() { owner_ = nullptr; }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
-      *object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
     accepting_ = owner_ != nullptr && HasFileList(data);
@@ -61,7 +38,7 @@ class FileDropSink final : public IDropTarget {
   }
 
  private:
-  ~FileDropSink() = default;
+  ~FileDropSink() override = default;
 
   static FORMATETC FileListFormat() { return {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}; }
 
@@ -97,11 +74,9 @@ class FileDropSink final : public IDropTarget {
     return S_OK;
   }
 
-  std::atomic<ULONG> references_{1};
   DropTarget* owner_;  // not owned; null once the target is gone
   bool accepting_ = false;
 };
-#pragma GCC diagnostic pop
 
 std::string DroppedFilesText(const std::vector<std::string>& paths) {
   if (paths.size() == 1) return paths.front();

@@ -25,25 +25,21 @@ std::string DialogFilter(std::string_view formFilter) {
 
 FileDialog::FileDialog(std::string_view name, std::string_view filter) : name_(name), filter_(filter) {}
 
-std::string FileDialog::Filter(std::optional<std::string_view> value) {
-  if (value) filter_ = std::string(*value);
-  return filter_;
+namespace {
+
+std::string Property(std::string& field, std::optional<std::string_view> value) {
+  if (value) field = std::string(*value);
+  return field;
 }
 
+}  // namespace
+
+std::string FileDialog::Filter(std::optional<std::string_view> value) { return Property(filter_, value); }
 std::string FileDialog::InitialFolder(std::optional<std::string_view> value) {
-  if (value) initialFolder_ = std::string(*value);
-  return initialFolder_;
+  return Property(initialFolder_, value);
 }
-
-std::string FileDialog::Title(std::optional<std::string_view> value) {
-  if (value) title_ = std::string(*value);
-  return title_;
-}
-
-std::string FileDialog::FileName(std::optional<std::string_view> value) {
-  if (value) fileName_ = std::string(*value);
-  return fileName_;
-}
+std::string FileDialog::Title(std::optional<std::string_view> value) { return Property(title_, value); }
+std::string FileDialog::FileName(std::optional<std::string_view> value) { return Property(fileName_, value); }
 
 bool FileDialog::Open(HWND owner) {
   const std::string filter = DialogFilter(filter_);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "form/com_object.h"
 #include "main_form_fixture.h"
 
 namespace tvtest {
@@ -17,35 +18,7 @@ namespace {
 
 using namespace form::main_form;
 
-// COM objects here delete themselves in Release, never through the interface.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
-template <class Interface>
-class ComObject : public Interface {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(Interface))) {
-      *object = static_cast<Interface*>(this);
-      this->AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~ComObject() = default;
-
- private:
-  std::atomic<ULONG> references_{1};
-};
+using form::ComObject;
 
 // Offers a file list (CF_HDROP, wide paths, as the file manager does) or,
 // with no paths, only text.
@@ -137,8 +110,6 @@ class ScriptedSource final : public ComObject<IDropSource> {
   size_t step_ = 0;
   int rest_ = 0;
 };
-
-#pragma GCC diagnostic pop
 
 struct DropRecord {
   std::vector<std::string> texts;
