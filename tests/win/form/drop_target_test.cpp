@@ -151,14 +151,14 @@ class FormDropTarget : public SharedMainForm<nullptr, RecordDrop> {
     }
     DragOutcome outcome;
     EXPECT_TRUE(RunOnWorker([&] {
-      if (FAILED(OleInitialize(nullptr))) return;
-      auto* data = new DraggedData(std::move(paths));
-      auto* source = new ScriptedSource(path);
-      outcome.result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &outcome.effect);
+      form::OleSession ole;
+      if (!ole.Start()) return;
+      tk::ComPtr<DraggedData> data;
+      *data.Put() = new DraggedData(std::move(paths));
+      tk::ComPtr<ScriptedSource> source;
+      *source.Put() = new ScriptedSource(path);
+      outcome.result = DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &outcome.effect);
       outcome.lastFeedback = source->lastFeedback;
-      source->Release();
-      data->Release();
-      OleUninitialize();
     }));
     PumpFor(100);
     ParkPointer();
