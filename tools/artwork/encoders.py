@@ -86,6 +86,34 @@ def bmp_rgb24(width, height, rgb):
     return head + info + bytes(pixels)
 
 
+def ico_rgba(images):
+    """A Windows icon file from (width, height, straight RGBA top-down rows)
+    images: 32-bit BITMAPINFOHEADER entries, bottom-up, each with the AND
+    mask set where a pixel is fully transparent (for systems without alpha)."""
+    head = struct.pack("<HHH", 0, 1, len(images))
+    directory, bodies = b"", b""
+    offset = 6 + 16 * len(images)
+    for width, height, rgba in images:
+        xor = bytearray()
+        mask_stride = ((width + 31) // 32) * 4
+        mask = bytearray()
+        for y in reversed(range(height)):
+            row = rgba[y * width * 4:(y + 1) * width * 4]
+            bits = bytearray(mask_stride)
+            for x in range(width):
+                r, g, b, a = row[x * 4:x * 4 + 4]
+                xor += bytes((b, g, r, a))
+                if a == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bits
+        info = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+        body = info + bytes(xor) + bytes(mask)
+        directory += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(body), offset)
+        bodies += body
+        offset += len(body)
+    return head + directory + bodies
+
+
 def ppm_rgb(width, height, rgb):
     return b"P6\n%d %d\n255\n" % (width, height) + bytes(rgb)
 

@@ -8,6 +8,7 @@ Writes into OUTDIR
   msgbox_icons.png    200 x 40 RGBA    error, warning, question, information, success
   main_skin.jpg       420 x 110        the main window's skin (baseline JPEG, 4:4:4)
   logo.bmp            17 x 17, 24-bit  the service logo of the picture box
+  app_icon.ico        16, 24, 32, 48   the program's icon, 32-bit with alpha
 
 The output is deterministic: the same bytes on every run (Python 3 standard
 library only; the PNGs are deflated by zlib at level 9).
@@ -27,17 +28,18 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import app_icon  # noqa: E402
 import caption_strip  # noqa: E402
 import main_skin  # noqa: E402
 import msgbox_icons  # noqa: E402
-from encoders import bmp_rgb24, jpeg_rgb, png_rgba  # noqa: E402
+from encoders import bmp_rgb24, ico_rgba, jpeg_rgb, png_rgba  # noqa: E402
 from raster import Canvas, box, coverage, solid  # noqa: E402
 
 JPEG_QUALITY = 90
 
 
 def build():
-    """All four pictures: {file name: bytes}, plus the pieces the previews use."""
+    """All five pictures: {file name: bytes}, plus the pieces the previews use."""
     strip = caption_strip.render()
     icons = msgbox_icons.render()
     skin = main_skin.render_skin()
@@ -49,6 +51,7 @@ def build():
         "msgbox_icons.png": png_rgba(icons.width, icons.height, icons.rgba8()),
         "main_skin.jpg": jpeg_rgb(skin.width, skin.height, skin_rgb, JPEG_QUALITY),
         "logo.bmp": bmp_rgb24(logo.width, logo.height, logo_rgb),
+        "app_icon.ico": ico_rgba([(icon.width, icon.height, icon.rgba8()) for icon in app_icon.render_all()]),
     }
     return files, strip, icons, skin, logo
 

@@ -19,7 +19,7 @@ sys.path.insert(0, HERE)
 import caption_strip  # noqa: E402
 import main_skin  # noqa: E402
 
-NAMES = ("caption_strip.png", "msgbox_icons.png", "main_skin.jpg", "logo.bmp")
+NAMES = ("caption_strip.png", "msgbox_icons.png", "main_skin.jpg", "logo.bmp", "app_icon.ico")
 
 
 def read(name, folder=IMAGES):
@@ -261,6 +261,68 @@ class MainSkinAndLogo(unittest.TestCase):
         # A white mark on the disc.
         white = sum(1 for y in range(17) for x in range(17) if min(pixel(x, y)) > 235)
         self.assertGreater(white, 6)
+
+
+def decode_ico(data):
+    """[(width, height, RGBA top-down, AND-mask bits top-down)] of a 32-bit icon."""
+    reserved, kind, count = struct.unpack("<HHH", data[:6])
+    assert (reserved, kind) == (0, 1), "not an icon file"
+    images = []
+    for n in range(count):
+        w, h, colours, _, planes, bits, size, offset = struct.unpack("<BBBBHHII", data[6 + 16 * n:22 + 16 * n])
+        assert (colours, planes, bits) == (0, 1, 32)
+        body = data[offset:offset + size]
+        assert len(body) == size, "entry %d runs past the end" % n
+        info = struct.unpack("<IiiHHIIiiII", body[:40])
+        assert info[:6] == (40, w, 2 * h, 1, 32, 0), info
+        xor, mask_stride = body[40:40 + w * h * 4], ((w + 31) // 32) * 4
+        mask = body[40 + w * h * 4:]
+        assert len(mask) == mask_stride * h
+        rgba, bits_out = bytearray(), []
+        for y in reversed(range(h)):  # stored bottom-up
+            row = xor[y * w * 4:(y + 1) * w * 4]
+            for x in range(w):
+                b, g, r, a = row[x * 4:x * 4 + 4]
+                rgba += bytes((r, g, b, a))
+                bits_out.append(bool(mask[y * mask_stride + x // 8] & (0x80 >> (x % 8))))
+        images.append((w, h, bytes(rgba), bits_out))
+    return images
+
+
+class AppIcon(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.images = decode_ico(read("app_icon.ico"))
+
+    def test_sizes(self):
+        self.assertEqual([(w, h) for w, h, _, _ in self.images], [(16, 16), (24, 24), (32, 32), (48, 48)])
+
+    def test_mask_marks_exactly_the_transparent_pixels(self):
+        for w, _, rgba, mask in self.images:
+            with self.subTest(size=w):
+                self.assertEqual(mask, [rgba[k * 4 + 3] == 0 for k in range(len(mask))])
+
+    def test_green_tile_with_a_white_shirt_and_clear_corners(self):
+        for w, h, rgba, _ in self.images:
+            pic = Picture(w, h, rgba)
+            with self.subTest(size=w):
+                for x, y in ((0, 0), (w - 1, 0)):
+                    self.assertEqual(pic.at(x, y)[3], 0, "corner (%d, %d)" % (x, y))
+                # Below, only a trace of the tile's shadow.
+                self.assertLess(pic.at(0, h - 1)[3], 16)
+                r, g, b, a = pic.at(w * 6 // 48, h * 40 // 48)  # tile, left of the shirt's hem
+                self.assertEqual(a, 255)
+                self.assertTrue(g > r + 40 and g > b + 40, (r, g, b))
+                self.assertEqual(pic.at(w * 20 // 48, h * 28 // 48), (255, 255, 255, 255))  # shirt body
+
+    def test_blue_patch_badge_from_24_pixels(self):
+        for w, h, rgba, _ in self.images:
+            r, g, b, _ = Picture(w, h, rgba).at(w * 31 // 48, h * 32 // 48)  # disc, left of the arrow
+            with self.subTest(size=w):
+                if w >= 24:
+                    self.assertTrue(b > r + 80 and b > g, (r, g, b))
+                else:
+                    self.assertFalse(b > r + 80 and b > g, "no badge at 16 pixels")
 
 
 if __name__ == "__main__":

@@ -16,7 +16,13 @@ namespace tvtest {
 
 inline std::string MessageName(UINT message) {
   switch (message) {
+    case WM_CREATE: return "WM_CREATE";
     case WM_DESTROY: return "WM_DESTROY";
+    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
+    case WM_WINDOWPOSCHANGING: return "WM_WINDOWPOSCHANGING";
+    case WM_WINDOWPOSCHANGED: return "WM_WINDOWPOSCHANGED";
+    case WM_PRINTCLIENT: return "WM_PRINTCLIENT";
+    case WM_ERASEBKGND: return "WM_ERASEBKGND";
     case WM_PAINT: return "WM_PAINT";
     case WM_TIMER: return "WM_TIMER";
     case WM_KEYDOWN: return "WM_KEYDOWN";

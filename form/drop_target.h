@@ -1,0 +1,64 @@
+#pragma once
+// The form's drop target: registered with OLE on a window of the form, it
+// accepts file lists (CF_HDROP) and raises its file-drop event once per
+// drop with the dropped path, or with every path followed by CR LF when
+// several files were dropped at once.
+//
+// The event is raised from the form's message loop just after the drop has
+// finished, not inside IDropTarget::Drop: a routine that opens a message box
+// must not hold the dragging program (often the file manager) waiting.
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form/routines.h"
+#include "toolkit/core/handles.h"
+
+namespace form {
+
+class FileDropSink;
+
+// The event text for the dropped paths, in their order.
+std::string DroppedFilesText(const std::vector<std::string>& paths);
+
+class DropTarget {
+ public:
+  // notify: the form window that receives the delivery message.
+  DropTarget(std::string_view name, FileDropRoutine routine, HWND notify, WPARAM index);
+  ~DropTarget();
+  DropTarget(const DropTarget&) = delete;
+  DropTarget& operator=(const DropTarget&) = delete;
+
+  std::string_view Name() const { return name_; }
+  // Registers on window (the form or one of its controls; OLE must be
+  // initialised on this thread). Moves an earlier registration. False when
+  // OLE refuses.
+  bool Register(HWND window);
+  // Ends the registration; the form does this before its window is destroyed.
+  void Revoke();
+  HWND RegisteredWindow() const { return window_; }
+  FileDropRoutine OnFileDrop(std::optional<FileDropRoutine> value = std::nullopt);
+
+  // Raises the event for the oldest drop not yet delivered.
+  void DeliverOne();
+  // Message posted to the notify window, wParam the target's index.
+  static UINT DeliveryMessage();
+
+ private:
+  friend class FileDropSink;
+  void Queue(std::string text);
+
+  std::string name_;
+  FileDropRoutine routine_;
+  HWND notify_;  // not owned
+  WPARAM index_;
+  HWND window_ = nullptr;  // registered on; not owned
+  tk::ComPtr<FileDropSink> sink_;
+  std::deque<std::string> pending_;
+};
+
+}  // namespace form
