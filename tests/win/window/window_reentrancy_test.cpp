@@ -54,32 +54,28 @@ class WindowReentrancy : public SkinnedWindowTest {
 
 // ---- A window destroyed while it draws -----------------------------------
 
-TEST_F(WindowReentrancy, RedrawStopsWhenTheTitleQueryDestroysTheWindow) {
-  tk::Ex_Window window;
-  HWND handle = Skin(window, 200, 100, {.captionButtons = 2});
-  window.SetOnMessage(DestroyOnMessage);
-  window.SetOnPaintOverlay(CountOverlay);
-  g_destroyOn = handle;
-  g_destroyWhen = WM_GETTEXT;
+TEST_F(WindowReentrancy, RedrawStopsWhenAQueryOfTheCaptionDestroysTheWindow) {
+  struct Case {
+    const char* name;
+    int captionButtons;
+    UINT message;
+  } const cases[] = {{"title", 2, WM_GETTEXT}, {"icon", 1, WM_GETICON}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::Ex_Window window;
+    HWND handle = Skin(window, 200, 100, {.captionButtons = c.captionButtons});
+    window.SetOnMessage(DestroyOnMessage);
+    window.SetOnPaintOverlay(CountOverlay);
+    g_overlayCalls = 0;
+    g_destroyOn = handle;
+    g_destroyWhen = c.message;
 
-  EXPECT_EQ(window.Redraw(), 0);
-  EXPECT_FALSE(IsWindow(handle));
-  EXPECT_EQ(g_overlayCalls, 0) << "no routine may get the freed surfaces";
-  EXPECT_FALSE(window.IsAttached());
-  EXPECT_EQ(window.Redrawing(), 0);
-}
-
-TEST_F(WindowReentrancy, RedrawStopsWhenTheIconQueryDestroysTheWindow) {
-  tk::Ex_Window window;
-  HWND handle = Skin(window, 200, 100, {.captionButtons = 1});
-  window.SetOnMessage(DestroyOnMessage);
-  window.SetOnPaintOverlay(CountOverlay);
-  g_destroyOn = handle;
-  g_destroyWhen = WM_GETICON;
-
-  EXPECT_EQ(window.Redraw(), 0);
-  EXPECT_FALSE(IsWindow(handle));
-  EXPECT_EQ(g_overlayCalls, 0);
+    EXPECT_EQ(window.Redraw(), 0);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(g_overlayCalls, 0) << "no routine may get the freed surfaces";
+    EXPECT_FALSE(window.IsAttached());
+    EXPECT_EQ(window.Redrawing(), 0);
+  }
 }
 
 // Counts what is drawn after the window is gone.
