@@ -182,7 +182,8 @@ TEST_F(WindowFades, SlidesKeepTheirSideAndZoomsShrinkTowardsTheMiddle) {
   // step alpha is 110 and 120 columns are left, the last 100 of them fading:
   // a column l lines in keeps 110 while l < 20, then trunc(1.1 x (120 - l)).
   // The zoom at push 10 (alpha 98) covers (2, 2, 196, 116), at push 20
-  // (alpha 18) (12, 12, 176, 96).
+  // (alpha 18) (12, 12, 176, 96); its picture keeps the transparent 5-pixel
+  // margin, so probes sit a few pixels inside the rectangle's edges.
   struct Case {
     const char* name;
     int type;
@@ -197,8 +198,9 @@ TEST_F(WindowFades, SlidesKeepTheirSideAndZoomsShrinkTowardsTheMiddle) {
         {10, true, 121, 0}, {10, true, 150, 0}}},
       {"zoom", 2,
        {{9, true, 1, 0}, {9, true, 100, Scaled(98)}, {9, false, 1, 0}, {9, false, 118, 0},
-        {9, false, 60, Scaled(98)}, {19, true, 11, 0}, {19, true, 100, Scaled(18)}, {19, true, 188, 0},
-        {19, false, 11, 0}, {19, false, 108, 0}}},
+        {9, false, 60, Scaled(98)}, {9, true, 10, Scaled(98)}, {19, true, 11, 0}, {19, true, 20, Scaled(18)},
+        {19, true, 100, Scaled(18)}, {19, true, 188, 0}, {19, false, 11, 0}, {19, false, 20, Scaled(18)},
+        {19, false, 108, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -977,7 +977,8 @@ TEST_F(WindowInput, AModalBoxFromAMouseRoutineLeavesHoverAndTheNextClickWorking)
     g_boxesToOpen = c.boxes;
     g_boxesShown = 0;
     SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 50));
-    SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
+    // A box opened on the press took the button's release with it.
+    if (c.boxes == 2) SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
     ASSERT_EQ(g_boxesShown, c.boxes);
     EXPECT_EQ(window.MouseCaptured(), 0);
     EXPECT_EQ(window.PressedPosition(), 0);

@@ -289,6 +289,41 @@ TEST_F(WindowReentrancy, HoverEntersTheNextControlWhenTheLeaveRoutineRemovesAnEa
   EXPECT_EQ(window.HoveredPosition(), 2);
 }
 
+// A control whose class handler removes the marked control on one message.
+class RemovingControl : public RecordingControl {
+ public:
+  RemovingControl(std::string name, UINT removeOn) : RecordingControl(std::move(name)), removeOn_(removeOn) {}
+  LRESULT OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
+                  int present) override {
+    const LRESULT result = RecordingControl::OnEvent(window, message, wParam, lParam, windowIndex, position, present);
+    if (message == removeOn_) RemoveMarkedControl();
+    return result;
+  }
+
+ private:
+  UINT removeOn_;
+};
+
+void RecordBoundPosition(int, int position, WPARAM, LPARAM, int) { Log().Add("bound", "", position); }
+
+TEST_F(WindowReentrancy, ABoundHandlerGetsThePositionAfterTheClassHandler) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 300, 100, {.captionButtons = 0, .fixedSize = 1});
+  RecordingControl a("a");
+  RemovingControl b("b", WM_MOUSEMOVE);
+  const int aId = AddControl(handle, a, {RectF(10, 40, 30, 20)});
+  AddControl(handle, b, {RectF(50, 40, 30, 20)});
+  a.Record(false);
+  b.Record(false);
+  b.state.events.Bind(WM_MOUSEMOVE, RecordBoundPosition);
+  g_removeFrom = window.WindowIndex();
+  g_removeId = aId;
+  Log().Clear();
+
+  SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 50));
+  EXPECT_TRUE(Log().Matches({{"bound", "", 1}})) << "b moved to position 1 when a went";
+}
+
 // ---- Control timers ---------------------------------------------------------
 
 TEST_F(WindowReentrancy, ControlTimersFollowTheirControlWhenPositionsShift) {

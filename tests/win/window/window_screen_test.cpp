@@ -63,6 +63,11 @@ TEST_F(WindowScreen, FadeInTicksBlendTheNewFrameOntoTheScreen) {
 TEST_F(WindowScreen, PaintCopiesTheBackBufferBackOntoTheScreen) {
   tk::Ex_Window window;
   HWND handle = Open(window, {.keyColour = kRed, .captionButtons = 0, .fixedSize = 1});
+  // A control makes the back buffer differ from the background.
+  RecordingControl control("control", 0xFF0000FF);
+  control.Record(false);
+  AddControl(handle, control, {RectF(40, 30, 30, 60)});
+  window.Redraw();
   // Something else draws over the window ...
   HDC dc = GetDC(handle);
   RECT scribble{40, 30, 120, 90};
@@ -77,7 +82,8 @@ TEST_F(WindowScreen, PaintCopiesTheBackBufferBackOntoTheScreen) {
   InvalidateRect(handle, &part, FALSE);
   UpdateWindow(handle);
   const ScreenShot shot = ScreenShot::Of(handle);
-  EXPECT_TRUE(PixelAt(shot, 60, 60, OnScreen(kRed), 2)) << "the painted part comes from the back buffer";
+  EXPECT_TRUE(PixelAt(shot, 50, 60, 0x0000FF, 1)) << "the painted part comes from the back buffer";
+  EXPECT_TRUE(PixelAt(shot, 75, 60, OnScreen(kRed), 2));
   EXPECT_TRUE(PixelAt(shot, 100, 60, 0x00FF00)) << "outside the paint rectangle nothing changes";
   window.Close();
 }
