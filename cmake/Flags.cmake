@@ -12,3 +12,12 @@ if(WIN32)
   # One self-contained exe: no mingw runtime DLLs to ship or to find under Wine.
   target_link_options(tv_flags INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
+
+# A checking build of the platform-free core (tools/test-sanitized.sh):
+# AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first report.
+option(TV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TV_SANITIZE)
+  target_compile_options(tv_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(tv_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -15,6 +15,7 @@
 #include "toolkit/core/text.h"
 #include "toolkit/core/timer.h"
 #include "toolkit/core/window_icon.h"
+#include "win/support/gdi_tally.h"
 #include "win/support/import_hook.h"
 #include "win/support/pixels.h"
 #include "win/support/toolkit_env.h"
@@ -333,14 +334,14 @@ TEST(Surface, RemakeReleasesThePreviousBitmapAndKeepsTheDc) {
   ASSERT_TRUE(surface.Make(nullptr, 30, 20));
   const HDC dc = surface.Dc();
   const HBITMAP first = surface.Bitmap();
-  const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  tvtest::GdiTally tally;
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(surface.Make(nullptr, 40 + i, 25));
   EXPECT_EQ(surface.Dc(), dc);
   EXPECT_EQ(surface.Width(), 59);
   EXPECT_EQ(surface.Height(), 25);
   EXPECT_EQ(Describe(surface.Bitmap()).bitmap.bmWidth, 59);
   EXPECT_EQ(GetObjectType(first), 0u) << "the first bitmap was deleted";
-  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before) << "no bitmap leaked per re-make";
+  EXPECT_EQ(tvtest::GdiTally::Live().size(), 1u) << "of 20 bitmaps made, only the current one is alive";
 
   EXPECT_FALSE(surface.Make(nullptr, 0, 25)) << "an empty size makes no bitmap";
   EXPECT_EQ(surface.Bitmap(), nullptr);
@@ -351,6 +352,7 @@ TEST(Surface, RemakeReleasesThePreviousBitmapAndKeepsTheDc) {
   EXPECT_EQ(surface.Dc(), nullptr);
   moved.Release();
   EXPECT_EQ(GetObjectType(dc), 0u) << "Release deletes the DC";
+  EXPECT_TRUE(tvtest::GdiTally::Live().empty());
 }
 
 TEST(Surface, GdiplusDrawsIntoTheSection) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "toolkit/window/window_fades.h"
+#include "win/support/import_hook.h"
 #include "window_fixture.h"
 
 namespace tvtest {
@@ -134,6 +135,91 @@ TEST_F(WindowFades, CloseAnimationsStepDownFromTheWindowOpacity) {
     EXPECT_EQ(Join(Alphas()), Join(c.alphas));
     EXPECT_FALSE(IsWindow(handle)) << "the window closes after its animation";
     EXPECT_EQ(window.Redrawing(), 0);
+  }
+}
+
+// The alpha of each pushed frame along row 60 and along column 100, read
+// from the surface handed to the layered update: what the screen gets.
+struct PushedFrame {
+  std::vector<int> row;
+  std::vector<int> column;
+};
+std::vector<PushedFrame>& Pushed() {
+  static std::vector<PushedFrame> frames;
+  return frames;
+}
+BOOL WINAPI RecordPush(HWND, HDC, POINT*, SIZE*, HDC source, POINT*, COLORREF, BLENDFUNCTION*, DWORD) {
+  DIBSECTION section{};
+  GetObjectA(GetCurrentObject(source, OBJ_BITMAP), sizeof(section), &section);
+  const int width = section.dsBm.bmWidth;
+  const int height = section.dsBm.bmHeight;
+  const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+  const bool bottomUp = section.dsBmih.biHeight > 0;
+  auto alpha = [&](int x, int y) {
+    const int row = bottomUp ? height - 1 - y : y;
+    return static_cast<int>(bits[static_cast<size_t>(row * width + x)] >> 24);
+  };
+  PushedFrame frame;
+  GdiFlush();
+  for (int x = 0; x < width; ++x) frame.row.push_back(alpha(x, 60));
+  for (int y = 0; y < height; ++y) frame.column.push_back(alpha(100, y));
+  Pushed().push_back(frame);
+  return TRUE;
+}
+
+// The frame alpha where the presentation surface (alpha 170 inside the
+// margin) is blended with constant alpha a: 170 x a / 255.
+int Scaled(int a) { return (170 * a + 127) / 255; }
+
+TEST_F(WindowFades, SlidesKeepTheirSideAndZoomsShrinkTowardsTheMiddle) {
+  struct Probe {
+    int frame;   // 0-based push
+    bool row;    // along row 60 (x) or column 100 (y)
+    int at;
+    int alpha;
+  };
+  // 200 x 120 at opacity 170. Slides move 8 columns a step; at push 11 the
+  // step alpha is 110 and 120 columns are left, the last 100 of them fading:
+  // a column l lines in keeps 110 while l < 20, then trunc(1.1 x (120 - l)).
+  // The zoom at push 10 (alpha 98) covers (2, 2, 196, 116), at push 20
+  // (alpha 18) (12, 12, 176, 96); its picture keeps the transparent 5-pixel
+  // margin, so probes sit a few pixels inside the rectangle's edges.
+  struct Case {
+    const char* name;
+    int type;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"slide keeping the right", 3,
+       {{10, true, 79, 0}, {10, true, 80, 0}, {10, true, 190, Scaled(110)}, {10, true, 150, Scaled(77)},
+        {10, true, 100, Scaled(22)}}},
+      {"slide keeping the left", 4,
+       {{10, true, 10, Scaled(110)}, {10, true, 50, Scaled(77)}, {10, true, 100, Scaled(22)},
+        {10, true, 121, 0}, {10, true, 150, 0}}},
+      {"zoom", 2,
+       {{9, true, 1, 0}, {9, true, 100, Scaled(98)}, {9, false, 1, 0}, {9, false, 118, 0},
+        {9, false, 60, Scaled(98)}, {9, true, 10, Scaled(98)}, {19, true, 11, 0}, {19, true, 20, Scaled(18)},
+        {19, true, 100, Scaled(18)}, {19, true, 188, 0}, {19, false, 11, 0}, {19, false, 20, Scaled(18)},
+        {19, false, 108, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::Ex_Window window;
+    HWND handle = Begin(window, {.captionButtons = 0, .opacity = 170, .fixedSize = 1});
+    FinishFadeIn(handle, window);
+    window.SetCloseFade(c.type);
+    Pushed().clear();
+    {
+      ImportHook push("user32.dll", "UpdateLayeredWindow", reinterpret_cast<void*>(&RecordPush));
+      ASSERT_TRUE(push.Installed());
+      SendMessageA(handle, WM_CLOSE, 0, 0);
+    }
+    ASSERT_GE(Pushed().size(), 20u);
+    for (const Probe& p : c.probes) {
+      const PushedFrame& frame = Pushed()[static_cast<size_t>(p.frame)];
+      const int actual = (p.row ? frame.row : frame.column)[static_cast<size_t>(p.at)];
+      EXPECT_NEAR(actual, p.alpha, 2) << "push " << p.frame + 1 << (p.row ? ", x = " : ", y = ") << p.at;
+    }
   }
 }
 

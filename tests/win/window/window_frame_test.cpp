@@ -155,12 +155,16 @@ TEST_F(WindowFrame, LayeredWindowAtOpacity170HasATransparentMarginWithFourShadow
 }
 
 TEST_F(WindowFrame, LayeredSkinIsScaledToTheWindowOpacity) {
-  tk::Ex_Window window;
-  Skin(window, 200, 120, {.skin = SolidBmp(200, 120, 0xFF0000), .keyColour = kKey, .captionButtons = 0,
-                          .opacity = 170, .stretchSkin = 1, .cornerRadius = 0});
-  // The skin at alpha 170 over the key colour at alpha 170.
-  EXPECT_TRUE(PixelAt(Background(window), 100, 60, Over(0xAAFF0000, Premultiply(0xAA996633)), 2));
-  EXPECT_TRUE(PixelAt(Background(window), 2, 60, 0)) << "the margin stays transparent";
+  // Square and round corners take different drawing paths.
+  for (int corner : {0, 5}) {
+    SCOPED_TRACE("corner radius " + std::to_string(corner));
+    tk::Ex_Window window;
+    Skin(window, 200, 120, {.skin = SolidBmp(200, 120, 0xFF0000), .keyColour = kKey, .captionButtons = 0,
+                            .opacity = 170, .stretchSkin = 1, .cornerRadius = corner});
+    // The skin at alpha 170 over the key colour at alpha 170.
+    EXPECT_TRUE(PixelAt(Background(window), 100, 60, Over(0xAAFF0000, Premultiply(0xAA996633)), 2));
+    EXPECT_TRUE(PixelAt(Background(window), 2, 60, 0)) << "the margin stays transparent";
+  }
 }
 
 TEST_F(WindowFrame, MaximisedWindowHasNoMargin) {

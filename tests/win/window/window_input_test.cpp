@@ -3,6 +3,7 @@
 // geometry of its sizing borders.
 #include <utility>
 
+#include "win/support/import_hook.h"
 #include "window_fixture.h"
 
 namespace tvtest {
@@ -532,6 +533,90 @@ TEST_F(WindowInput, DoubleClickOnAControlIsAPressPlusTheDoubleClick) {
   }));
 }
 
+BOOL WINAPI RecordMenu(HMENU menu, UINT, int x, int y, int, HWND, const RECT*) {
+  Log().Add("TrackPopupMenu", std::to_string(x) + "," + std::to_string(y),
+            reinterpret_cast<long long>(menu));
+  return FALSE;
+}
+
+TEST_F(WindowInput, TheCaptionIconShowsTheSystemMenuOnLeftClickAndRightPress) {
+  tk::Ex_Window window;
+  HWND handle = Open(window, {.captionButtons = 1, .fixedSize = 1});
+  ImportHook menu("user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&RecordMenu));
+  ASSERT_TRUE(menu.Installed());
+  RECT frame{};
+  GetWindowRect(handle, &frame);
+  const auto systemMenu = reinterpret_cast<long long>(window.SystemMenu());
+  ASSERT_NE(systemMenu, 0);
+  // Next to the pointer: 5 right and 10 down of it.
+  const std::string at = std::to_string(frame.left + 13 + 5) + "," + std::to_string(frame.top + 14 + 10);
+  auto menus = [] {
+    MessageLog shown;
+    for (const LoggedEvent& e : Log().Events()) {
+      if (e.who == "TrackPopupMenu") shown.Add(e.who, e.what, e.arg);
+    }
+    return shown;
+  };
+
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(13, 14));
+  EXPECT_TRUE(menus().Matches({})) << "not on the press";
+  SendMessageA(handle, WM_LBUTTONUP, 0, Point(13, 14));
+  EXPECT_TRUE(menus().Matches({{"TrackPopupMenu", at, systemMenu}}));
+  Begin();
+  SendMessageA(handle, WM_RBUTTONDOWN, MK_RBUTTON, Point(13, 14));
+  EXPECT_TRUE(menus().Matches({{"TrackPopupMenu", at, systemMenu}}));
+  Begin();
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(40, 60));
+  SendMessageA(handle, WM_LBUTTONUP, 0, Point(40, 60));
+  EXPECT_TRUE(menus().Matches({})) << "elsewhere";
+}
+
+TEST_F(WindowInput, HitTestCountsTheRightAndBottomEdgesOut) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  RecordingControl a("a");
+  AddControl(handle, a, {RectF(10, 40, 30, 20)});
+  const struct {
+    int x, y, position;
+  } cases[] = {{10, 40, 1}, {39, 59, 1}, {40, 50, 0}, {20, 60, 0}, {9, 50, 0}, {20, 39, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(tk::HitTest(window.WindowIndex(), Point(c.x, c.y)), c.position) << c.x << ", " << c.y;
+  }
+}
+
+TEST_F(WindowInput, NoSizingBorderWhileAControlHoldsTheMouse) {
+  tk::Ex_Window window;
+  HWND handle = Open(window, {.captionButtons = 0, .fixedSize = 0});
+  RecordingControl a("a");
+  AddControl(handle, a, {RectF(10, 40, 30, 20)});
+  const LPARAM corner = Point(300 - 3, 200 - 3);
+  EXPECT_EQ(window.HandleSizingBorder(handle, WM_MOUSEMOVE, corner), 1);
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 50));
+  ASSERT_EQ(window.MouseCaptured(), 1);
+  EXPECT_EQ(window.HandleSizingBorder(handle, WM_MOUSEMOVE, corner), 0);
+  Begin();
+  SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, corner);
+  EXPECT_TRUE(Log().Matches({{"a", "WM_MOUSEMOVE", MK_LBUTTON}})) << "the pressed control gets the move";
+  SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
+  EXPECT_EQ(window.HandleSizingBorder(handle, WM_MOUSEMOVE, corner), 1);
+}
+
+TEST_F(WindowInput, RedrawControlsPaintsTheOneControlAskedFor) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  RecordingControl a("a"), b("b");
+  AddControl(handle, a, {RectF(10, 40, 30, 20)});
+  const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
+  Begin();
+  window.RedrawControls(bId, 1);
+  EXPECT_TRUE(Log().Matches({{"b", "WM_PAINT", tk::PaintNormal}}));
+  EXPECT_EQ(b.lastPresent, 1);
+  Begin();
+  window.RedrawControls();
+  EXPECT_TRUE(Log().Matches({{"a", "WM_PAINT", tk::PaintNormal}, {"b", "WM_PAINT", tk::PaintNormal}}));
+  EXPECT_EQ(a.lastPresent, 0);
+}
+
 TEST_F(WindowInput, RightButtonAndWheelReachTheControlUnderTheMouse) {
   tk::Ex_Window window;
   HWND handle = Open(window);
@@ -892,7 +977,8 @@ TEST_F(WindowInput, AModalBoxFromAMouseRoutineLeavesHoverAndTheNextClickWorking)
     g_boxesToOpen = c.boxes;
     g_boxesShown = 0;
     SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 50));
-    SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
+    // A box opened on the press took the button's release with it.
+    if (c.boxes == 2) SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
     ASSERT_EQ(g_boxesShown, c.boxes);
     EXPECT_EQ(window.MouseCaptured(), 0);
     EXPECT_EQ(window.PressedPosition(), 0);

@@ -1,72 +1,15 @@
 // Window list and window object: taking a window over, caption decorations,
 // indices and positions when windows and controls go away, and releasing
 // everything on Detach.
+#include <algorithm>
 #include <set>
 
-#include "win/support/import_hook.h"
+#include "win/support/gdi_tally.h"
 #include "window_fixture.h"
 
 namespace tvtest {
 namespace {
 
-// Every DC and GDI object the code under test makes and frees while the
-// tally lives (Wine's GetGuiResources is a stub, so the process count alone
-// proves nothing there).
-class GdiTally {
- public:
-  GdiTally()
-      : createDc_("gdi32.dll", "CreateCompatibleDC", reinterpret_cast<void*>(&CreateDc)),
-        deleteDc_("gdi32.dll", "DeleteDC", reinterpret_cast<void*>(&DeleteDc)),
-        createDib_("gdi32.dll", "CreateDIBSection", reinterpret_cast<void*>(&CreateDib)),
-        deleteObject_("gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&Delete)),
-        getDc_("user32.dll", "GetDC", reinterpret_cast<void*>(&GetWindowDc)),
-        releaseDc_("user32.dll", "ReleaseDC", reinterpret_cast<void*>(&ReleaseWindowDc)) {
-    Live().clear();
-    self_ = this;
-  }
-  ~GdiTally() { self_ = nullptr; }
-  bool Installed() const {
-    return createDc_.Installed() && deleteDc_.Installed() && createDib_.Installed() && deleteObject_.Installed() &&
-           getDc_.Installed() && releaseDc_.Installed();
-  }
-  static std::set<void*>& Live() {
-    static std::set<void*> live;
-    return live;
-  }
-
- private:
-  static HDC WINAPI CreateDc(HDC dc) {
-    HDC made = self_->createDc_.Original<decltype(&CreateDc)>()(dc);
-    if (made) Live().insert(made);
-    return made;
-  }
-  static BOOL WINAPI DeleteDc(HDC dc) {
-    Live().erase(dc);
-    return self_->deleteDc_.Original<decltype(&DeleteDc)>()(dc);
-  }
-  static HBITMAP WINAPI CreateDib(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                                  DWORD offset) {
-    HBITMAP made = self_->createDib_.Original<decltype(&CreateDib)>()(dc, info, usage, bits, section, offset);
-    if (made) Live().insert(made);
-    return made;
-  }
-  static BOOL WINAPI Delete(HGDIOBJ object) {
-    Live().erase(object);
-    return self_->deleteObject_.Original<decltype(&Delete)>()(object);
-  }
-  static HDC WINAPI GetWindowDc(HWND window) {
-    HDC dc = self_->getDc_.Original<decltype(&GetWindowDc)>()(window);
-    if (dc) Live().insert(dc);
-    return dc;
-  }
-  static int WINAPI ReleaseWindowDc(HWND window, HDC dc) {
-    Live().erase(dc);
-    return self_->releaseDc_.Original<decltype(&ReleaseWindowDc)>()(window, dc);
-  }
-
-  static inline GdiTally* self_ = nullptr;
-  ImportHook createDc_, deleteDc_, createDib_, deleteObject_, getDc_, releaseDc_;
-};
 
 // Every image handed to GdipDisposeImage and every block handed to
 // GlobalFree while it lives, in order.
@@ -354,6 +297,55 @@ TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions)
   EXPECT_EQ(tk::FindControlPosition(index, ids[1]), 3) << "after c1 and c3";
 }
 
+LRESULT CALLBACK RecordDestroyThenDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) Log().Add("previous", message, 0);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::vector<UINT_PTR>& KilledTimers() {
+  static std::vector<UINT_PTR> killed;
+  return killed;
+}
+BOOL WINAPI RecordKillTimer(HWND, UINT_PTR id) {
+  KilledTimers().push_back(id);
+  return TRUE;
+}
+
+TEST_F(WindowLifecycle, DetachUndoesEverythingAndHandsTheDestroyOn) {
+  tk::Ex_Window window;
+  HWND handle = MakeTopLevel(300, 100);
+  handles_.push_back(handle);
+  SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordDestroyThenDefault));
+  window.Create(handle, {.captionButtons = 0, .fixedSize = 1});
+  FinishFadeIn(handle, window);
+  RecordingControl c1("c1"), c2("c2"), c3("c3");
+  const int id1 = AddControl(handle, c1, {RectF(10, 10, 20, 20)});
+  AddControl(handle, c2, {RectF(40, 10, 20, 20)});
+  AddControl(handle, c3, {RectF(70, 10, 20, 20)});
+  for (RecordingControl* c : {&c1, &c2, &c3}) c->Record(true, false);
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(15, 15));
+  ASSERT_EQ(GetCapture(), handle);
+  window.SetAccelerator(id1, 'g');
+  const UINT_PTR timer2 = tk::StartControlTimer(c2, 60000);
+  const UINT_PTR timer3 = tk::StartControlTimer(c3, 60000);
+  Log().Clear();
+  KilledTimers().clear();
+
+  {
+    ImportHook kill("user32.dll", "KillTimer", reinterpret_cast<void*>(&RecordKillTimer));
+    ASSERT_TRUE(kill.Installed());
+    DestroyWindow(handle);
+  }
+  EXPECT_TRUE(Log().Matches({{"c3", "WM_DESTROY", 0}, {"c2", "WM_DESTROY", 0}, {"c1", "WM_DESTROY", 0},
+                             {"previous", "WM_DESTROY", 0}}))
+      << "controls last to first, then the previous procedure";
+  EXPECT_NE(GetCapture(), handle);
+  EXPECT_TRUE(window.Accelerators().empty());
+  for (UINT_PTR id : {timer2, timer3, static_cast<UINT_PTR>(tk::FadeInTimerId)}) {
+    EXPECT_NE(std::find(KilledTimers().begin(), KilledTimers().end(), id), KilledTimers().end()) << id;
+  }
+}
+
 TEST_F(WindowLifecycle, HiddenControlsStillGetTheirDestroyMessage) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
@@ -420,7 +412,6 @@ TEST_F(WindowLifecycle, DestroyReleasesEverySurfaceAndControl) {
   tk::Ex_Window window;
   HWND handle = MakeTopLevel(300, 200);
   handles_.push_back(handle);
-  const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   GdiTally tally;
   ASSERT_TRUE(tally.Installed());
   window.Create(handle, {.opacity = 170});
@@ -444,7 +435,6 @@ TEST_F(WindowLifecycle, DestroyReleasesEverySurfaceAndControl) {
   EXPECT_TRUE(window.CaptionButtonList().empty());
   EXPECT_EQ(window.CaptionIcon(), nullptr);
   EXPECT_EQ(window.SkinImage().Handle(), nullptr);
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
   EXPECT_TRUE(GdiTally::Live().empty()) << GdiTally::Live().size() << " DCs or GDI objects left";
 }
 

@@ -54,32 +54,28 @@ class WindowReentrancy : public SkinnedWindowTest {
 
 // ---- A window destroyed while it draws -----------------------------------
 
-TEST_F(WindowReentrancy, RedrawStopsWhenTheTitleQueryDestroysTheWindow) {
-  tk::Ex_Window window;
-  HWND handle = Skin(window, 200, 100, {.captionButtons = 2});
-  window.SetOnMessage(DestroyOnMessage);
-  window.SetOnPaintOverlay(CountOverlay);
-  g_destroyOn = handle;
-  g_destroyWhen = WM_GETTEXT;
+TEST_F(WindowReentrancy, RedrawStopsWhenAQueryOfTheCaptionDestroysTheWindow) {
+  struct Case {
+    const char* name;
+    int captionButtons;
+    UINT message;
+  } const cases[] = {{"title", 2, WM_GETTEXT}, {"icon", 1, WM_GETICON}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::Ex_Window window;
+    HWND handle = Skin(window, 200, 100, {.captionButtons = c.captionButtons});
+    window.SetOnMessage(DestroyOnMessage);
+    window.SetOnPaintOverlay(CountOverlay);
+    g_overlayCalls = 0;
+    g_destroyOn = handle;
+    g_destroyWhen = c.message;
 
-  EXPECT_EQ(window.Redraw(), 0);
-  EXPECT_FALSE(IsWindow(handle));
-  EXPECT_EQ(g_overlayCalls, 0) << "no routine may get the freed surfaces";
-  EXPECT_FALSE(window.IsAttached());
-  EXPECT_EQ(window.Redrawing(), 0);
-}
-
-TEST_F(WindowReentrancy, RedrawStopsWhenTheIconQueryDestroysTheWindow) {
-  tk::Ex_Window window;
-  HWND handle = Skin(window, 200, 100, {.captionButtons = 1});
-  window.SetOnMessage(DestroyOnMessage);
-  window.SetOnPaintOverlay(CountOverlay);
-  g_destroyOn = handle;
-  g_destroyWhen = WM_GETICON;
-
-  EXPECT_EQ(window.Redraw(), 0);
-  EXPECT_FALSE(IsWindow(handle));
-  EXPECT_EQ(g_overlayCalls, 0);
+    EXPECT_EQ(window.Redraw(), 0);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(g_overlayCalls, 0) << "no routine may get the freed surfaces";
+    EXPECT_FALSE(window.IsAttached());
+    EXPECT_EQ(window.Redrawing(), 0);
+  }
 }
 
 // Counts what is drawn after the window is gone.
@@ -132,19 +128,21 @@ TEST_F(WindowReentrancy, CloseAnimationStopsWhenTheStyleChangeDestroysTheWindow)
 
 // ---- Windows and controls renumbered under a call ------------------------
 
-// A control whose own WM_DESTROY or paint closes another window.
-class ClosingControl : public RecordingControl {
+// A control whose class handler does something more on one message: closes
+// the marked window, removes the marked control.
+class ActingControl : public RecordingControl {
  public:
-  ClosingControl(std::string name, UINT closeOn) : RecordingControl(std::move(name)), closeOn_(closeOn) {}
+  ActingControl(std::string name, UINT on, void (*act)()) : RecordingControl(std::move(name)), on_(on), act_(act) {}
   LRESULT OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
                   int present) override {
     const LRESULT result = RecordingControl::OnEvent(window, message, wParam, lParam, windowIndex, position, present);
-    if (message == closeOn_) CloseMarkedWindow();
+    if (message == on_) act_();
     return result;
   }
 
  private:
-  UINT closeOn_;
+  UINT on_;
+  void (*act_)();
 };
 
 TEST_F(WindowReentrancy, RemoveControlFindsItsWindowAgainByHandle) {
@@ -152,7 +150,7 @@ TEST_F(WindowReentrancy, RemoveControlFindsItsWindowAgainByHandle) {
   HWND firstHandle = Skin(first, 100, 60, {.captionButtons = 0});
   HWND secondHandle = Skin(second, 100, 60, {.captionButtons = 0});
   HWND thirdHandle = Skin(third, 100, 60, {.captionButtons = 0});
-  ClosingControl leaving("leaving", WM_DESTROY);
+  ActingControl leaving("leaving", WM_DESTROY, CloseMarkedWindow);
   RecordingControl neighbour("neighbour");
   const int id = AddControl(secondHandle, leaving, {RectF(10, 10, 20, 20)});
   ASSERT_EQ(AddControl(thirdHandle, neighbour, {RectF(10, 10, 20, 20)}), id) << "the same id in the next window";
@@ -183,7 +181,7 @@ TEST_F(WindowReentrancy, RedrawAreaPresentsItsOwnWindowWhenAPaintClosesAnEarlier
   HWND firstHandle = Skin(first, 100, 60, {.captionButtons = 0, .opacity = 200});
   HWND secondHandle = Skin(second, 100, 60, {.captionButtons = 0, .opacity = 200});
   Skin(third, 100, 60, {.captionButtons = 0, .opacity = 200});
-  ClosingControl painter("painter", WM_PAINT);
+  ActingControl painter("painter", WM_PAINT, CloseMarkedWindow);
   AddControl(secondHandle, painter, {RectF(10, 10, 20, 20)});
   g_pushes.clear();
   ImportHook push("user32.dll", "UpdateLayeredWindow", reinterpret_cast<void*>(&RecordingUpdateLayeredWindow));
@@ -291,6 +289,26 @@ TEST_F(WindowReentrancy, HoverEntersTheNextControlWhenTheLeaveRoutineRemovesAnEa
       {"c", "tooltip c", 0},
   }));
   EXPECT_EQ(window.HoveredPosition(), 2);
+}
+
+void RecordBoundPosition(int, int position, WPARAM, LPARAM, int) { Log().Add("bound", "", position); }
+
+TEST_F(WindowReentrancy, ABoundHandlerGetsThePositionAfterTheClassHandler) {
+  tk::Ex_Window window;
+  HWND handle = Skin(window, 300, 100, {.captionButtons = 0, .fixedSize = 1});
+  RecordingControl a("a");
+  ActingControl b("b", WM_MOUSEMOVE, RemoveMarkedControl);
+  const int aId = AddControl(handle, a, {RectF(10, 40, 30, 20)});
+  AddControl(handle, b, {RectF(50, 40, 30, 20)});
+  a.Record(false);
+  b.Record(false);
+  b.state.events.Bind(WM_MOUSEMOVE, RecordBoundPosition);
+  g_removeFrom = window.WindowIndex();
+  g_removeId = aId;
+  Log().Clear();
+
+  SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 50));
+  EXPECT_TRUE(Log().Matches({{"bound", "", 1}})) << "b moved to position 1 when a went";
 }
 
 // ---- Control timers ---------------------------------------------------------
