@@ -11,6 +11,7 @@ namespace app {
 namespace {
 
 constexpr std::size_t kBatch = std::size_t{1} << 16;  // bytes of index read at a time
+constexpr std::uint32_t kRecordsPerBatch = static_cast<std::uint32_t>(kBatch / NpkRecordSize);
 
 std::string Number(std::uint64_t value) { return std::to_string(value); }
 
@@ -67,10 +68,10 @@ NpkCheck CheckNpk(const ByteSource& archive, const std::function<void(const NpkE
   bool inBounds = true, backToBack = true;
   NpkEntry last;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t inBatch = i % (kBatch / NpkRecordSize);
+    const std::uint32_t inBatch = i % kRecordsPerBatch;
     if (inBatch == 0) {
       const std::uint64_t left = std::uint64_t{count - i} * NpkRecordSize;
-      records.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, kBatch / NpkRecordSize * NpkRecordSize)));
+      records.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, std::uint64_t{kRecordsPerBatch} * NpkRecordSize)));
       if (!ReadExactly(archive, NpkIndexOffset + std::uint64_t{i} * NpkRecordSize, records))
         return Inconsistent("the file cannot be read");
     }
