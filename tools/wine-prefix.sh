@@ -8,7 +8,8 @@ prefix=$(realpath -m "$1")
 
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-wine=/usr/lib/wine/wine64
+# TV_WINE picks the Wine loader: the private 32-bit Wine makes a win32 prefix.
+wine=${TV_WINE:-/usr/lib/wine/wine64}
 server=/usr/lib/wine/wineserver
 
 run_display() {
