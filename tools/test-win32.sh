@@ -1,33 +1,24 @@
 #!/usr/bin/env bash
 # Runs the i686 tests, those of the shipped 32-bit build, under the private
-# 32-bit Wine (tools/wine32): qemu-i386 emulates every instruction, so only
-# the suites below run there. ./test builds build/win32 and calls this with
-# its ctest arguments (a -R filter narrows the suites). The one-line outcome
-# also goes to build/win32/summary. Where the 32-bit Wine cannot be had this
-# says so in one line and succeeds: only the 32-bit part is skipped.
+# 32-bit Wine (tools/wine32): qemu-i386 emulates every instruction, which
+# costs about a minute for all the suites. ./test builds build/win32 and
+# calls this with its ctest arguments. The one-line outcome also goes to
+# build/win32/summary. Where the 32-bit Wine cannot be had this says so in
+# one line and succeeds: only the 32-bit part is skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 dir="${TV_BUILD_ROOT:-$root/build}/win32"
-
-# The platform-free core, the environment, images, drawing, text formats,
-# the file services, npkpatch.exe and the real program's start-up.
-suites=(core_tests harness_tests image_tests drawing_tests string_format_tests
-  app_win_tests npkpatch_tests app_startup_tests)
 
 outcome() {  # outcome <line>: the one line for ./test's summary
   echo "$1" >"$dir/summary"
   echo "== win32: $1"
 }
 
-# The suites to run: those of the list that the caller's filter selects.
-listed=$(ctest --test-dir "$dir" -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p')
-run=()
-for suite in "${suites[@]}"; do
-  grep -qx "$suite" <<<"$listed" && run+=("$suite")
-done
-if ((${#run[@]} == 0)); then
-  outcome "no 32-bit suite selected"
+# A filter that selects nothing needs no Wine.
+listed=$(ctest --test-dir "$dir" -N "$@")
+if ! grep -q '^ *Test *#' <<<"$listed"; then
+  outcome "no test selected"
   exit 0
 fi
 
@@ -68,10 +59,8 @@ timeout 300 "$dir/wine-run" cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || true
 timeout 300 "$dir/wine-run" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
 
 log="$dir/ctest.log"
-filter="^($(IFS='|'; echo "${run[*]}"))\$"
 status=0
-timeout -k 30 2400 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -R "$filter" 2>&1 | tee "$log" ||
-  status=1
+timeout -k 30 1500 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$log" || status=1
 result=$(grep -E 'tests passed|tests failed' "$log" | tail -n 1 || true)
 outcome "${result:-failed: ctest gave no result (timed out?)}"
 [ -n "$result" ] || status=1
