@@ -135,7 +135,8 @@ EOF
 export APT_CONFIG="$apt/apt.conf" DEBIAN_FRONTEND=noninteractive
 
 # --- Download ---------------------------------------------------------------
-timeout 300 apt-get update -q >>"$log" 2>&1 || unavailable "apt-get update failed (see $log)"
+timeout 300 apt-get update -q --error-on=any >>"$log" 2>&1 ||
+  unavailable "cannot read the package lists of the Debian mirrors (see $log)"
 timeout 900 apt-get install -y -q --download-only "${i386_packages[@]}" >>"$log" 2>&1 ||
   unavailable "cannot download the i386 Wine packages (see $log)"
 (cd "$apt" && timeout 600 apt-get download -q "qemu-user:amd64/$codename-backports") >>"$log" 2>&1 ||
