@@ -12,7 +12,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-recipe=$(cat "$here/setup.sh" "$here/qemu_fixups.c" | sha256sum | cut -c1-12)
+# The 32-bit Wine talks to the host's wineserver: both must be one version.
+wine_version=$(dpkg-query -W -f='${db:Status-Status} ${Version}' wine64 2>/dev/null | sed -n 's/^installed //p' || true)
+recipe=$({ cat "$here/setup.sh" "$here/qemu_fixups.c"; echo "$wine_version"; } | sha256sum | cut -c1-12)
 base=$(realpath -m "${TV_WINE32_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnwick-wine32}")
 cache="$base/$recipe"
 loader="$cache/lib/wine/wine"
@@ -28,13 +30,14 @@ fail() {
   exit 1
 }
 
-i386_packages=(wine32 wine32-preloader libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1
-  libxfixes3 libxinerama1 libxxf86vm1)
+i386_packages=("wine32=$wine_version" "wine32-preloader=$wine_version" libxrender1 libxrandr2 libxi6
+  libxcursor1 libxcomposite1 libxfixes3 libxinerama1 libxxf86vm1)
 
 for tool in apt-get dpkg-deb gcc ldconfig flock timeout; do
   command -v "$tool" >/dev/null || unavailable "$tool is not installed"
 done
-[ -x /usr/lib/wine/wineserver ] || unavailable "the host's wineserver (package wine64) is missing"
+[ -n "$wine_version" ] && [ -x /usr/lib/wine/wineserver ] ||
+  unavailable "the host's wineserver (package wine64) is missing"
 
 mkdir -p "$base"
 exec 9>"$base/lock"
@@ -138,7 +141,7 @@ export APT_CONFIG="$apt/apt.conf" DEBIAN_FRONTEND=noninteractive
 timeout 300 apt-get update -q --error-on=any >>"$log" 2>&1 ||
   unavailable "cannot read the package lists of the Debian mirrors (see $log)"
 timeout 900 apt-get install -y -q --download-only "${i386_packages[@]}" >>"$log" 2>&1 ||
-  unavailable "cannot download the i386 Wine packages (see $log)"
+  unavailable "cannot download the i386 Wine $wine_version packages (see $log)"
 (cd "$apt" && timeout 600 apt-get download -q "qemu-user:amd64/$codename-backports") >>"$log" 2>&1 ||
   unavailable "cannot download qemu-user from $codename-backports (see $log)"
 
