@@ -2,17 +2,17 @@
 # Runs the i686 tests, those of the shipped 32-bit build, under the private
 # 32-bit Wine (tools/wine32): qemu-i386 emulates every instruction, which
 # costs about a minute for all the suites. ./test builds build/win32 and
-# calls this with its ctest arguments. The one-line outcome also goes to
-# build/win32/summary. Where the 32-bit Wine cannot be had this says so in
-# one line and succeeds: only the 32-bit part is skipped.
+# calls this with its ctest arguments and TV_WIN32_SUMMARY, a file to take
+# the one-line outcome for its summary instead of printing it. Where the
+# 32-bit Wine cannot be had that line says so and this succeeds: only the
+# 32-bit part is skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 dir="${TV_BUILD_ROOT:-$root/build}/win32"
 
-outcome() {  # outcome <line>: the one line for ./test's summary
-  echo "$1" >"$dir/summary"
-  echo "== win32: $1"
+outcome() {  # outcome <line>
+  if [ -n "${TV_WIN32_SUMMARY:-}" ]; then echo "$1" >"$TV_WIN32_SUMMARY"; else echo "== win32: $1"; fi
 }
 
 # A filter that selects nothing needs no Wine.
