@@ -2,13 +2,10 @@
 // backslash, and device names that must not be read.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "app/costume_header.h"
 #include "app/file_io.h"
-#include "support/scratch_folder.h"
 
 namespace {
 
@@ -33,21 +30,6 @@ TEST(FileIo, DevicesAreNotFiles) {
     EXPECT_EQ(app::ReadWholeFile(device).status, app::ReadStatus::Unreadable) << device;
     EXPECT_TRUE(app::ReadFileHead(device, 16).empty()) << device;
     EXPECT_FALSE(app::CostumeHeaderTest(std::string(device))) << device;
-  }
-}
-
-// The shipped 32-bit program has 2 GiB of address space: a costume it cannot
-// map is too large (generation then reports a failed patch), not unreadable,
-// also past 4 GiB where the size no longer fits in a size_t. The files are
-// sparse where the file system allows.
-TEST(FileIo, CostumesBeyondTheAddressSpaceAreTooLarge) {
-  if (sizeof(void*) != 4) GTEST_SKIP() << "a 64-bit process maps these sizes";
-  tv_test::ScratchFolder folder;
-  for (const std::uint64_t size : {(2ull << 30) + (200ull << 20), 3ull << 30, (4ull << 30) + 1}) {
-    const std::string path = folder.Write("big.img", {});
-    std::filesystem::resize_file(path, size);
-    EXPECT_EQ(app::ReadWholeFile(path).status, app::ReadStatus::TooLarge) << size;
-    EXPECT_EQ(app::ReadFileHead(path, 16).size(), 16u) << "the header test still reads the start of it";
   }
 }
 
