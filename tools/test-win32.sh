@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs the i686 tests, those of the shipped 32-bit build, under the private
-# 32-bit Wine (tools/wine32): qemu-i386 emulates every instruction, which
-# costs about a minute for all the suites. ./test builds build/win32 and
-# calls this with its ctest arguments and TV_WIN32_SUMMARY, a file to take
-# the one-line outcome for its summary instead of printing it. Where the
-# 32-bit Wine cannot be had that line says so and this succeeds: only the
-# 32-bit part is skipped.
+# 32-bit Wine (tools/wine32): qemu-i386 emulates every instruction, so the
+# suites take a few times as long as under wine64. ./test builds
+# build/win32 and calls this with its ctest arguments and TV_WIN32_SUMMARY,
+# a file to take the one-line outcome for its summary instead of printing
+# it. Where the 32-bit Wine cannot be had that line says so and this
+# succeeds: only the 32-bit part is skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

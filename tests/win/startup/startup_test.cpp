@@ -11,9 +11,10 @@
 namespace {
 
 constexpr char kMainTitle[] = "TarnwickVelmora V1.1";
-// Generous: the shipped 32-bit build runs under CPU emulation in the tests.
-constexpr DWORD kStartTimeoutMs = 60000;
-constexpr DWORD kExitTimeoutMs = 30000;
+// Generous: the shipped 32-bit build runs under CPU emulation in the tests,
+// beside other suites on a busy machine.
+constexpr DWORD kStartTimeoutMs = 180000;
+constexpr DWORD kExitTimeoutMs = 60000;
 
 struct WindowSearch {
   DWORD process = 0;
