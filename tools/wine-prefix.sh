@@ -12,7 +12,8 @@ stamp=$(tv_wine_settings_stamp)
 [ "$(cat "$prefix/.tv-ready" 2>/dev/null)" = "$stamp" ] && exit 0
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-wine=/usr/lib/wine/wine64
+# TV_WINE picks the Wine loader: the private 32-bit Wine makes a win32 prefix.
+wine=${TV_WINE:-/usr/lib/wine/wine64}
 server=/usr/lib/wine/wineserver
 
 run_display() {

@@ -220,6 +220,13 @@ TEST_F(MainFormLifetime, FormClosedByItsCreatedRoutineIsNeverShown) {
   EXPECT_EQ(form_.RunMessageLoop(), 0) << "returns at once: there is no form to wait for";
 }
 
+// A named CALLBACK: a lambda does not convert to the 32-bit build's
+// __stdcall timer procedure.
+void CALLBACK CloseOnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
 TEST_F(MainFormLifetime, LoadsOnceAndRunsItsMessageLoopUntilTheFormIsClosed) {
   ASSERT_TRUE(LoadMainForm(form_, SW_SHOWNOACTIVATE));
   const HWND window = form_.Handle();
@@ -228,10 +235,7 @@ TEST_F(MainFormLifetime, LoadsOnceAndRunsItsMessageLoopUntilTheFormIsClosed) {
   form::DropTarget* target = form_.FindDropTarget(FileDropTarget);
   ASSERT_TRUE(target->Register(window));
   // Closed from inside the loop, after other messages were dispatched.
-  SetTimer(window, 7, 50, [](HWND w, UINT, UINT_PTR id, DWORD) {
-    KillTimer(w, id);
-    PostMessageA(w, WM_CLOSE, 0, 0);
-  });
+  SetTimer(window, 7, 50, CloseOnTimer);
   EXPECT_EQ(form_.RunMessageLoop(), 0);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(form_.Handle(), nullptr);
