@@ -66,7 +66,9 @@ GpGraphics* PaintContext::Graphics() const {
 bool BeginControlPaint(PaintContext& at, const RectF& rect, int fadeAlpha) {
   if (!at.Refresh()) return false;
   const Ex_Window* owner = WindowAt(at.windowIndex);
-  if (owner == nullptr || owner->Redrawing() != 0) return false;
+  // While the window composes a frame it paints every control itself; while
+  // that frame fades in, a control paints into it and the fade brings it in.
+  if (owner == nullptr || (owner->Redrawing() != 0 && !owner->FadingIn())) return false;
   // Composing a larger area: the caller has restored it and paints in order.
   if (at.present != 1) return true;
 
@@ -102,7 +104,7 @@ void EndControlPaint(PaintContext& at, const RectF& rect, int fadeAlpha, bool no
   if (at.position == 0) return;
   ResetClip(at.Graphics());
   RestoreFrameEdge(at.windowIndex, rect, true);
-  if (noPresent) return;
+  if (noPresent || WindowAt(at.windowIndex)->Redrawing() != 0) return;
 
   DrawnControl* control = ControlAt(at.windowIndex, at.position);
   if (!noFade && at.Window()->controlFades != 0 && fadeAlpha != 1 && control != nullptr) {
@@ -115,7 +117,8 @@ void EndControlPaint(PaintContext& at, const RectF& rect, int fadeAlpha, bool no
 
 void PresentRect(int windowIndex, const RectF& rect, int alpha) {
   WindowEntry* window = EntryAt(windowIndex);
-  if (window == nullptr || window->owner == nullptr) return;
+  // A frame being composed or fading in reaches the screen as a whole.
+  if (window == nullptr || window->owner == nullptr || window->owner->Redrawing() != 0) return;
   const SIZE size = window->owner->Size();
   // Only the part inside the window: a blend reaching outside its source or
   // target draws nothing at all.

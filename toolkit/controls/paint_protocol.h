@@ -36,7 +36,8 @@ struct PaintContext {
 };
 
 // True when painting may proceed: the control is still there and its window
-// is not composing or fading a whole frame. With present 1 it first ends a
+// is not composing a whole frame (while that frame fades in, a control paints
+// into it and the window's fade presents it). With present 1 it first ends a
 // fade still running over rect (when fadeAlpha is non-zero), restores rect
 // from the background, clips the back buffer to it and repaints the
 // controls beneath that meet it.
@@ -51,7 +52,7 @@ void EndControlPaint(PaintContext& at, const RectF& rect, int fadeAlpha, bool no
 
 // Blends rect of the back buffer onto what the window shows with a constant
 // alpha (the back buffer's own alpha is not used); a layered window is then
-// updated on the screen.
+// updated on the screen. Nothing while the window composes or fades a frame.
 void PresentRect(int windowIndex, const RectF& rect, int alpha);
 
 // Draws source (the whole image when not given) of image into dest in pixel

@@ -416,20 +416,40 @@ TEST_F(ControlBase, PresentingOnlyThePartInsideTheWindow) {
   EXPECT_TRUE(PixelAt(Presented(window), 10, 160, Premultiply(0xFF00FF00), 1));
 }
 
-TEST_F(ControlBase, NothingIsPaintedWhileTheWindowComposesOrFades) {
+TEST_F(ControlBase, ControlsMadeWhileTheFirstFrameFadesInComeInWithIt) {
   tk::Ex_Window window;
   HWND handle = MakeTopLevel(300, 200);
   handles_.push_back(handle);
-  window.Create(handle, {.keyColour = 0x336699, .captionButtons = 0});
+  window.Create(handle, {.keyColour = 0x336699, .captionButtons = 0, .opacity = 255});
   ASSERT_EQ(window.Redrawing(), 1) << "the first frame is fading in";
+  SendMessageA(handle, WM_TIMER, tk::FadeInTimerId, 0);
   ProbeControl probe("probe", kBlue);
   BlendRecorder blends;
   probe.Create(handle, RectF(20, 20, 60, 40));
-  EXPECT_TRUE(BlendRecorder::Blends().empty());
-  EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, kKeyPixel));
+  EXPECT_TRUE(BlendRecorder::Blends().empty()) << "the control presents nothing of its own";
+  EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, Over(kBlue, kKeyPixel), 1)) << "it is in the fading frame";
   FinishFadeIn(handle, window);
-  probe.Redraw();
-  EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, Over(kBlue, kKeyPixel), 1));
+  EXPECT_EQ(BlendRecorder::Alphas(), (std::vector<int>{102, 153, 204, 255})) << "the window's own steps";
+  EXPECT_TRUE(PixelAt(Presented(window), 30, 30, Over(kBlue, kKeyPixel), 1));
+}
+
+ProbeControl* g_overlayProbe = nullptr;
+void RepaintProbe(HWND, tk::GpGraphics*, HDC, int, int) {
+  if (g_overlayProbe != nullptr) g_overlayProbe->Redraw();
+}
+
+TEST_F(ControlBase, AControlAskedToPaintWhileTheWindowComposesLeavesItToTheWindow) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  ProbeControl probe("probe", kBlue);
+  probe.Create(handle, RectF(20, 20, 60, 40));
+  g_overlayProbe = &probe;
+  window.SetOnPaintOverlay(RepaintProbe);
+  Log().Clear();
+  window.Redraw();
+  g_overlayProbe = nullptr;
+  EXPECT_TRUE(Log().Matches({{"probe", "WM_PAINT", 1}, {"probe", "WM_PAINT", 0}}));
+  EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, Over(kBlue, kKeyPixel), 1)) << "drawn once, not twice";
 }
 
 TEST_F(ControlBase, KeyboardFocusGetsTheDottedFrameAndMouseFocusDoesNot) {

@@ -131,12 +131,10 @@ TEST_F(Label, AFontArgumentMakesAFontOfItsOwnFreedWhenTheLabelGoes) {
     const Ink large = InkBetween(BackBuffer(window), Background(window), {80, 10, 140, 40});
     EXPECT_GT(large.Height(), small.Height() * 3 / 2);
     sized.Remove();
-    EXPECT_EQ(std::count(GdiplusLedger::Deleted().begin(), GdiplusLedger::Deleted().end(), own), 1)
-        << "freed on WM_DESTROY";
+    EXPECT_EQ(GdiplusLedger::DeletedBy("GdipDeleteFont", own), 1) << "freed on WM_DESTROY";
   }
-  EXPECT_EQ(std::count(GdiplusLedger::Deleted().begin(), GdiplusLedger::Deleted().end(), own), 1) << "once";
-  EXPECT_EQ(std::count(GdiplusLedger::Deleted().begin(), GdiplusLedger::Deleted().end(), tk::DefaultFont), 0)
-      << "the shared default font is never freed";
+  EXPECT_EQ(GdiplusLedger::DeletedBy("GdipDeleteFont", own), 1) << "once";
+  EXPECT_EQ(GdiplusLedger::DeletedBy("GdipDeleteFont", tk::DefaultFont), 0) << "the shared default font is never freed";
 }
 
 int RecordClickKind(HWND, int id, tk::DrawnControl*, int kind) {

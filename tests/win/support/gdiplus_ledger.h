@@ -3,11 +3,13 @@
 // lives, struck off again when it is deleted. Each maker writes its object
 // through its last argument; the ledger reads it there after a successful
 // call. (Counting the process's objects is not possible under Wine.)
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "toolkit/core/gdiplus_api.h"
@@ -70,10 +72,15 @@ class GdiplusLedger {
     static std::map<std::string, int> made;
     return made;
   }
-  // Deleted objects, in order.
-  static std::vector<void*>& Deleted() {
-    static std::vector<void*> deleted;
+  // Deleted objects with the function that deleted them, in order.
+  static std::vector<std::pair<void*, std::string>>& Deleted() {
+    static std::vector<std::pair<void*, std::string>> deleted;
     return deleted;
+  }
+  // How often object was deleted by that function.
+  static int DeletedBy(const char* function, const void* object) {
+    return static_cast<int>(std::count(Deleted().begin(), Deleted().end(),
+                                       std::pair<void*, std::string>(const_cast<void*>(object), function)));
   }
   // Live objects by maker.
   static std::map<std::string, int> LiveByMaker() {
@@ -100,7 +107,7 @@ class GdiplusLedger {
   static tk::GpStatus WINGDIPAPI DeletedObject(T object) {
     using F = tk::GpStatus(WINGDIPAPI*)(T);
     Live().erase(static_cast<void*>(object));
-    Deleted().push_back(static_cast<void*>(object));
+    Deleted().emplace_back(static_cast<void*>(object), Names()[Slot]);
     return reinterpret_cast<F>(Originals()[Slot])(object);
   }
 
