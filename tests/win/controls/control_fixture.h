@@ -3,6 +3,7 @@
 // control base that records what it receives and paints one colour through
 // the paint protocol, readers of the window surfaces, and a recorder of the
 // constant alphas that reach the screen.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,29 @@ class BlendRecorder {
   static inline BlendRecorder* self_ = nullptr;
   tvtest::ImportHook hook_;
 };
+
+// Where two pictures of the same area differ (the ink of a text drawn in
+// one and not the other), as an inclusive box; empty when count is 0.
+struct Ink {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1, count = 0;
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+};
+template <class Drawn, class Plain>
+Ink InkBetween(const Drawn& drawn, const Plain& plain, const RECT& area, int threshold = 40, int dx = 0, int dy = 0) {
+  Ink ink;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      if (ChannelDistance(drawn.Pixel(x, y), plain.Pixel(x + dx, y + dy)) < threshold) continue;
+      ink.left = std::min(ink.left, x);
+      ink.top = std::min(ink.top, y);
+      ink.right = std::max(ink.right, x);
+      ink.bottom = std::max(ink.bottom, y);
+      ++ink.count;
+    }
+  }
+  return ink;
+}
 
 // The control's timer as the window keeps it; 0 when none runs.
 inline UINT_PTR TimerOf(const tk::Ex_Control& control) {
