@@ -144,8 +144,9 @@ TEST_F(EditTest, TheCaretIsDrawnOnTheScreenNeverIntoTheBackBufferAndBlinks) {
     }
   }
 
-  // Typing shows it at once at its new place.
+  // Typing shows it at once at its new place (and starts its blink afresh).
   Type(handle, "x");
+  KillTimer(handle, timer);
   Settle();
   const int typed = static_cast<int>(edit.CaretX());
   EXPECT_EQ(typed, x + static_cast<int>(Cell()));
