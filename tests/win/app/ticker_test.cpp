@@ -10,6 +10,8 @@
 #include "data/links/builtin_links.h"
 #include "ticker_fixture.h"
 #include "toolkit/window/window_list.h"
+
+#include <commctrl.h>  // after windows.h
 #include "win/window/window_fixture.h"
 
 namespace tvtest {
@@ -271,6 +273,51 @@ TEST_F(TickerStrip, ANewFrameOfTheWindowReachesTheCaptionsBeneathThem) {
   ASSERT_EQ(w_->window.Redraw(data::MainSkinJpeg(), std::nullopt, false), 1);
   EXPECT_TRUE(PumpUntil(skinShows, 3000));
   EXPECT_GT(Green(Capture().Screen(240, 7)), 0x80) << "the green skin again";
+}
+
+}  // namespace
+}  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// The tooltips the program leaves off: each clone's tool in a tooltip
+// window of the form, with the third field, else the link.
+TEST(TickerTooltips, WithTheFlagEachCaptionGetsItsThirdFieldElseItsLinkAsTooltip) {
+  form::Form form;
+  ASSERT_TRUE(LoadMainForm(form, SW_SHOWNOACTIVATE));
+  form::Control& viewport = *form.FindControl(form::main_form::TickerViewport);
+  const app::LinkTexts links = {"甲,https://a.example.org/", "乙,https://b.example.org/,第二条的提示"};
+  app::TickerLabelList labels;
+  app::TickerThread thread;
+  app::StartTicker(links, viewport, labels, thread, 2000, 1, 1);
+  ASSERT_EQ(labels.size(), 2u);
+  std::map<HWND, std::string> tips;  // clone window -> tooltip text
+  struct Search {
+    HWND owner;
+    std::map<HWND, std::string>* tips;
+  } search{form.Handle(), &tips};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        if (GetWindow(window, GW_OWNER) != s->owner || ClassOf(window) != TOOLTIPS_CLASSA) return TRUE;
+        EXPECT_TRUE(GetWindowLongPtrA(window, GWL_STYLE) & TTS_BALLOON) << "option 1: a balloon";
+        char text[256] = {};
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.lpszText = text;
+        if (SendMessageA(window, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) {
+          (*s->tips)[reinterpret_cast<HWND>(tool.uId)] = text;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  EXPECT_EQ(tips.size(), 2u);
+  EXPECT_EQ(tips[labels[0]->Handle()], "https://a.example.org/");
+  EXPECT_EQ(tips[labels[1]->Handle()], "第二条的提示");
+  EXPECT_EQ(labels[1]->Text(), "乙");
+  EXPECT_TRUE(thread.Stop());
 }
 
 }  // namespace
