@@ -203,6 +203,7 @@ class Ex_Window {
   LRESULT OnMouseLeaveMessage(const Message& m);
   LRESULT OnToolkitMessage(const Message& m);
   LRESULT OnCaptureChanged(const Message& m);
+  LRESULT OnPrintClientMessage(const Message& m);
 
   // Mouse routing (mouse_routing.cpp). Both return the control that was
   // hit, by identity; 0 for none.

@@ -214,6 +214,7 @@ int Ex_Window::Redraw(std::span<const unsigned char> skin, std::optional<COLORRE
     }
   }
 
+  InvalidateChildWindowsOver(window, RectF(0, 0, static_cast<REAL>(width), static_cast<REAL>(height)));
   if (fadeIn) {
     // The fade-in ticks bring the frame to the screen and lower the flag; a
     // fade already running carries on from where it is.
@@ -344,6 +345,23 @@ void RedrawArea(int windowIndex, const RectF& rect, bool present, bool restoreBa
     }
   } else if (present) {
     CopyRect(entry->windowDc.get(), entry->backBuffer.Dc(), rect);
+  }
+  InvalidateChildWindowsOver(window, rect);
+}
+
+void InvalidateChildWindowsOver(HWND window, const RectF& rect) {
+  const RECT area{Trunc(rect.X), Trunc(rect.Y), Trunc(rect.X + rect.Width), Trunc(rect.Y + rect.Height)};
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT bounds{};
+    GetWindowRect(child, &bounds);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&bounds), 2);
+    RECT part{};
+    if (!IntersectRect(&part, &bounds, &area)) continue;
+    // In the child's own coordinates; its children (labels stacked in a
+    // label) show the same composition.
+    OffsetRect(&part, -bounds.left, -bounds.top);
+    RedrawWindow(child, &part, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   }
 }
 

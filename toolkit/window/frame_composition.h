@@ -9,6 +9,11 @@ namespace tk {
 // is false), intersecting controls, frame edge; to the screen when present.
 void RedrawArea(int windowIndex, const RectF& rect, bool present, bool restoreBackground = true);
 
+// Child windows that show what the window composed beneath them (see
+// WM_PRINTCLIENT) are told to paint again where rect met them: invalidated
+// only, never erased, so they change in one step at their next paint.
+void InvalidateChildWindowsOver(HWND window, const RectF& rect);
+
 // Paint requests (present as given) to every visible control of the window
 // whose rectangle meets rect, in z-order.
 void RepaintControlsIn(HWND window, const RectF& rect, int present);

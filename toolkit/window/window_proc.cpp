@@ -44,6 +44,7 @@ const Ex_Window::DispatchRow Ex_Window::kDispatch[] = {
     {WM_MOUSEWHEEL, &Ex_Window::OnMouseWheelMessage},
     {WM_MOUSELEAVE, &Ex_Window::OnMouseLeaveMessage},
     {WM_CAPTURECHANGED, &Ex_Window::OnCaptureChanged},
+    {WM_PRINTCLIENT, &Ex_Window::OnPrintClientMessage},
     {WM_TK_SETACCELERATOR, &Ex_Window::OnToolkitMessage},
     {WM_TK_GETSKINIMAGE, &Ex_Window::OnToolkitMessage},
     {WM_TK_GETKEYCOLOUR, &Ex_Window::OnToolkitMessage},
@@ -100,6 +101,19 @@ LRESULT Ex_Window::OnPaintMessage(const Message& m) {
     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, entry->backBuffer.Dc(), r.left, r.top, SRCCOPY);
   }
   EndPaint(m.window, &paint);
+  return DefaultProcessing(m, 0, true);
+}
+
+LRESULT Ex_Window::OnPrintClientMessage(const Message& m) {
+  // Child windows that show what the window composed beneath them (its
+  // transparent labels) ask for it here: the back buffer as last composed,
+  // without the children. The previous procedure would paint its own
+  // background over it.
+  const auto dc = reinterpret_cast<HDC>(m.wParam);
+  const bool wanted = (m.lParam & PRF_CLIENT) != 0 && ((m.lParam & PRF_CHECKVISIBLE) == 0 || IsWindowVisible(m.window));
+  if (const WindowEntry* entry = Entry(); entry != nullptr && dc != nullptr && wanted) {
+    BitBlt(dc, 0, 0, size_.cx, size_.cy, entry->backBuffer.Dc(), 0, 0, SRCCOPY);
+  }
   return DefaultProcessing(m, 0, true);
 }
 
