@@ -1,0 +1,157 @@
+#pragma once
+// Shared pieces of the edit-box tests: a skinned window with edit boxes,
+// typing, keys with Ctrl and Shift held, mouse presses, the real clipboard
+// and what the screen shows.
+#include <initializer_list>
+#include <string>
+
+#include "control_fixture.h"
+#include "toolkit/controls/ex_edit.h"
+#include "toolkit/core/globals.h"
+#include "toolkit/core/text.h"
+
+namespace tvtest {
+
+// Holds keys down in this thread's keyboard state for a scope: GetKeyState
+// then sees them, as the window's key routing and the edit box ask.
+class HeldKeys {
+ public:
+  HeldKeys(std::initializer_list<int> keys) {
+    GetKeyboardState(saved_);
+    BYTE held[256];
+    std::copy(std::begin(saved_), std::end(saved_), std::begin(held));
+    for (int key : keys) held[key] |= 0x80;
+    SetKeyboardState(held);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+
+ private:
+  BYTE saved_[256]{};
+};
+
+// The clipboard as another program sees it.
+inline void PutUnicodeOnClipboard(const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::memcpy(GlobalLock(block), text.c_str(), bytes);
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+}
+
+inline std::wstring UnicodeOnClipboard() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return L"<busy>";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+inline std::string AnsiOnClipboard() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return "<busy>";
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    text = static_cast<const char*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// One pixel of the screen as the X server shows it, 0x00RRGGBB.
+inline std::uint32_t ScreenPixel(int x, int y) {
+  tk::WindowDc screen(nullptr);
+  tk::DibSurface pixel;
+  if (!pixel.Make(screen.get(), 1, 1, true)) return 0xFF000000;
+  BitBlt(pixel.Dc(), 0, 0, 1, 1, screen.get(), x, y, SRCCOPY);
+  GdiFlush();
+  return pixel.Pixel(0, 0) & 0xFFFFFF;
+}
+
+// Lets the system bring what windows drew to the screen.
+inline void Settle() {
+  const ULONGLONG end = GetTickCount64() + 100;
+  while (GetTickCount64() < end) {
+    FlushMessages();
+    Sleep(10);
+  }
+}
+
+// Width of a text in the toolkit's default font, measured the way a
+// typographic layout measures it; the Song face gives Latin half the width
+// of a Chinese character.
+inline float TextWidth(const char* text) {
+  Canvas canvas(1, 1);
+  tk::Ex_StringFormat format;
+  format.CreateTypographic();
+  format.SetFlags(tk::StringFormatFlagsNoWrap | tk::StringFormatFlagsMeasureTrailingSpaces);
+  tk::RectF bounds;
+  tk::MeasureString(canvas.Graphics(), text, tk::DefaultFont, tk::RectF(0, 0, 0, 0), format.Handle(), &bounds);
+  return bounds.Width;
+}
+
+// A press and release at window point (x, y).
+inline void Click(HWND handle, int x, int y) {
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
+  SendMessageA(handle, WM_LBUTTONUP, 0, Point(x, y));
+}
+// A key press with the given keys held.
+inline void Key(HWND handle, int key, std::initializer_list<int> held = {}) {
+  HeldKeys keys(held);
+  SendMessageA(handle, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+  SendMessageA(handle, WM_KEYUP, static_cast<WPARAM>(key), 1);
+}
+// Bytes as WM_CHAR messages, a two-byte character as two.
+inline void Type(HWND handle, std::string_view bytes) {
+  for (char byte : bytes) SendMessageA(handle, WM_CHAR, static_cast<unsigned char>(byte), 1);
+}
+// Gives the box the focus by a press and release at its left edge, then
+// puts the caret at the end.
+inline void Focus(HWND handle, const tk::Ex_Edit& edit) {
+  const tk::RectF r = edit.GetRect();
+  Click(handle, static_cast<int>(r.X) + 3, static_cast<int>(r.Y + r.Height / 2));
+  Key(handle, VK_END);
+}
+
+// Width of one half-width character.
+inline float Cell() {
+  static const float cell = TextWidth("0123456789") / 10;
+  return cell;
+}
+// Where a caret stands after that many half-width cells of the box's text.
+inline float CellX(const tk::Ex_Edit& edit, float cells) {
+  return edit.TextRect().X + edit.ScrollX() + cells * Cell();
+}
+
+class EditTest : public SkinnedWindowTest {
+ protected:
+  void SetUp() override {
+    SkinnedWindowTest::SetUp();
+    ParkCursor();
+  }
+
+  // An opaque window without caption parts (or layered at opacity 255)
+  // with its first frame, hidden unless a test reads the screen.
+  HWND Open(tk::Ex_Window& window, bool layered = false, bool shown = false, int width = 320, int height = 120) {
+    tk::WindowOptions options{.keyColour = 0x336699, .captionButtons = 0, .controlFades = 0, .fixedSize = 1,
+                              .noDrag = 1};
+    if (layered) options.opacity = 255;
+    HWND handle = Skin(window, width, height, options);
+    if (shown) {
+      ShowWindow(handle, SW_SHOW);
+      UpdateWindow(handle);
+      FlushMessages();
+    }
+    Log().Clear();
+    return handle;
+  }
+};
+
+}  // namespace tvtest

@@ -1,0 +1,325 @@
+// The edit box at the keyboard, through its window's key routing: the five
+// modes against typing, backspace, Delete and Ctrl+A/C/V/X on the real
+// clipboard, the length limit, Home/End/Left/Right with and without Shift,
+// and double-byte text typed, pasted and deleted.
+#include "edit_fixture.h"
+
+namespace tvtest {
+namespace {
+
+using tk::Ex_Edit;
+
+enum class Action { Type, Backspace, Delete, SelectAll, Copy, Paste, Cut };
+
+const char* Name(Action a) {
+  switch (a) {
+    case Action::Type: return "typing 7a.中";
+    case Action::Backspace: return "backspace";
+    case Action::Delete: return "Delete";
+    case Action::SelectAll: return "Ctrl+A";
+    case Action::Copy: return "Ctrl+A, Ctrl+C";
+    case Action::Paste: return "Ctrl+V";
+    case Action::Cut: return "Ctrl+A, Ctrl+X";
+  }
+  return "";
+}
+
+void Do(HWND handle, Action a) {
+  switch (a) {
+    case Action::Type: Type(handle, "7a.中"); break;
+    case Action::Backspace: Type(handle, "\b"); break;
+    case Action::Delete: Key(handle, VK_DELETE); break;
+    case Action::SelectAll: Key(handle, 'A', {VK_CONTROL}); break;
+    case Action::Copy:
+      Key(handle, 'A', {VK_CONTROL});
+      Key(handle, 'C', {VK_CONTROL});
+      break;
+    case Action::Paste: Key(handle, 'V', {VK_CONTROL}); break;
+    case Action::Cut:
+      Key(handle, 'A', {VK_CONTROL});
+      Key(handle, 'X', {VK_CONTROL});
+      break;
+  }
+}
+
+TEST_F(EditTest, EachModeAgainstTypingDeletingAndTheClipboardKeys) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  // Another program's Unicode text; the box reads it as ANSI.
+  const std::wstring foreign = L"x.5丂";
+  struct Row {
+    int mode;
+    // The text after each action on "12" with the caret at the end;
+    // clipboard after Ctrl+C and after Ctrl+X (nullptr: still the other
+    // program's text).
+    const char* typed;
+    const char* backspaced;
+    const char* deleted;
+    const char* pasted;
+    const char* cut;
+    const char* copiedToClipboard;
+    const char* cutToClipboard;
+  };
+  const Row rows[] = {
+      {tk::EditNormal, "127a.中", "1", "1", "12x.5丂", "", "12", "12"},
+      {tk::EditReadOnly, "12", "12", "12", "12", "12", "12", nullptr},
+      {tk::EditPassword, "127a.中", "1", "1", "12x.5丂", "12", nullptr, nullptr},
+      {tk::EditDigits, "127", "1", "1", "125", "", "12", "12"},
+      {tk::EditNumber, "127.", "1", "1", "12.5", "", "12", "12"},
+  };
+  for (const Row& row : rows) {
+    for (Action action : {Action::Type, Action::Backspace, Action::Delete, Action::SelectAll, Action::Copy,
+                          Action::Paste, Action::Cut}) {
+      SCOPED_TRACE("mode " + std::to_string(row.mode) + ", " + Name(action));
+      Ex_Edit edit;
+      edit.Create(handle, "12", 20, 40, 150, 24, {.mode = row.mode});
+      Focus(handle, edit);
+      PutUnicodeOnClipboard(foreign);
+      Do(handle, action);
+
+      const char* expected = "12";
+      const char* clipboard = nullptr;
+      switch (action) {
+        case Action::Type: expected = row.typed; break;
+        case Action::Backspace: expected = row.backspaced; break;
+        case Action::Delete: expected = row.deleted; break;
+        case Action::SelectAll: break;
+        case Action::Copy: clipboard = row.copiedToClipboard; break;
+        case Action::Paste: expected = row.pasted; break;
+        case Action::Cut:
+          expected = row.cut;
+          clipboard = row.cutToClipboard;
+          break;
+      }
+      EXPECT_EQ(edit.Text(), expected);
+      EXPECT_EQ(edit.CaretIndex(), tk::CharacterCount(expected)) << "the caret stays at the end";
+      const bool stillSelected = action == Action::SelectAll || action == Action::Copy ||
+                                 (action == Action::Cut && std::string(row.cut) == "12");
+      EXPECT_EQ(edit.SelectedText(), stillSelected ? "12" : "");
+      EXPECT_EQ(AnsiOnClipboard(), clipboard != nullptr ? clipboard : tk::ToNarrow(foreign.c_str()));
+    }
+  }
+}
+
+TEST_F(EditTest, TheRealClipboardCarriesAnsiTextBothWays) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  Ex_Edit edit;
+  edit.Create(handle, "路径 C:\\游戏", 20, 40, 200, 24);
+  Focus(handle, edit);
+  Key(handle, 'A', {VK_CONTROL});
+  Key(handle, 'C', {VK_CONTROL});
+  EXPECT_EQ(UnicodeOnClipboard(), L"路径 C:\\游戏") << "other programs read it as Unicode";
+
+  // Pasted over the selection; lines and tabs of the other program's text are dropped.
+  PutUnicodeOnClipboard(L"新\t文本\r\n");
+  Key(handle, 'V', {VK_CONTROL});
+  EXPECT_EQ(edit.Text(), "新文本");
+  EXPECT_EQ(edit.CaretIndex(), 3);
+
+  // An empty selection copies nothing and leaves the clipboard as it was.
+  Key(handle, 'C', {VK_CONTROL});
+  EXPECT_EQ(UnicodeOnClipboard(), L"新\t文本\r\n");
+  // An empty clipboard pastes nothing.
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  Key(handle, 'V', {VK_CONTROL});
+  EXPECT_EQ(edit.Text(), "新文本");
+}
+
+TEST_F(EditTest, PasswordModeShowsOneMaskPerByte) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  // A two-byte character shows two masks: the box with "a中" looks exactly
+  // like a normal box showing "***".
+  Ex_Edit password, plain;
+  password.Create(handle, "a中", 20, 20, 120, 24, {.mode = tk::EditPassword});
+  plain.Create(handle, "***", 20, 70, 120, 24);
+  EXPECT_EQ(password.TextBounds().Width, plain.TextBounds().Width);
+  const SurfaceReader back = BackBuffer(window);
+  const Ink ink = InkBetween(back, back, {20, 20, 140, 44}, 1, 0, 50);
+  EXPECT_EQ(ink.count, 0) << "differs at (" << ink.left << ", " << ink.top << ")";
+  // And the masks are there: the box differs from an empty one.
+  Ex_Edit empty;
+  empty.Create(handle, "", 160, 20, 120, 24);
+  EXPECT_GT(InkBetween(back, back, {20, 20, 140, 44}, 40, 140, 0).count, 20);
+
+  // The mask is per byte of any text, here a two-byte mask.
+  Ex_Edit dots;
+  dots.Create(handle, "ab", 160, 70, 120, 24, {.mode = tk::EditPassword, .mask = "●"});
+  EXPECT_EQ(dots.TextBounds().Width, TextWidth("●●"));
+}
+
+TEST_F(EditTest, MaxLengthCountsBytesAndNeverCutsACharacterInHalf) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  struct Row {
+    const char* name;
+    const char* text;
+    int caret;          // -1: at the end
+    const char* typed;  // WM_CHAR bytes; "^V" pastes "xyz"
+    const char* after;
+    int caretAfter;
+  };
+  const Row rows[] = {
+      {"a fourth letter at the end", "abc", -1, "d", "abc", 3},
+      {"a two-byte character that does not fit", "ab", -1, "中", "ab", 2},
+      {"the third byte", "ab", -1, "c", "abc", 3},
+      {"in the middle of a full box nothing is lost", "abc", 1, "x", "abc", 1},
+      {"a paste fills up to the limit", "a", -1, "^V", "axy", 3},
+      {"set longer than the limit: cut at a whole character", "ab中", -1, "", "ab", 2},
+      {"set longer than the limit", "abcd", -1, "", "abc", 3},
+  };
+  PutUnicodeOnClipboard(L"xyz");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Ex_Edit edit;
+    edit.MaxLength(3);
+    edit.Create(handle, row.text, 20, 40, 150, 24);
+    Focus(handle, edit);
+    if (row.caret >= 0) {
+      Key(handle, VK_HOME);
+      for (int i = 0; i < row.caret; ++i) Key(handle, VK_RIGHT);
+    }
+    const float caretX = edit.CaretX();
+    if (std::string(row.typed) == "^V") {
+      Key(handle, 'V', {VK_CONTROL});
+    } else {
+      Type(handle, row.typed);
+    }
+    EXPECT_EQ(edit.Text(), row.after);
+    EXPECT_EQ(edit.CaretIndex(), row.caretAfter);
+    if (edit.Text() == row.text && row.typed[0] != '\0') {
+      EXPECT_EQ(edit.CaretX(), caretX) << "the caret stays";
+    }
+  }
+
+  // The limit cuts what Text sets, and reports it; setting it cuts nothing.
+  Ex_Edit edit;
+  edit.Create(handle, "abcdef", 20, 40, 150, 24);
+  EXPECT_EQ(edit.EnforceMaxLength(), 1);
+  edit.MaxLength(4);
+  EXPECT_EQ(edit.Text(), "abcdef");
+  EXPECT_EQ(edit.EnforceMaxLength(), 0);
+  EXPECT_EQ(edit.Text(), "abcd");
+  edit.Text("丂丂丂");
+  EXPECT_EQ(edit.Text(), "丂丂");
+}
+
+TEST_F(EditTest, HomeEndLeftRightWithAndWithoutShiftAtBothEnds) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  struct Row {
+    const char* text;
+    bool atEnd;
+    int key;
+    bool shift;
+    int presses;
+    int caret;
+    int anchor;
+    const char* selected;
+    float cells;  // caret x in half-width cells from the text's start
+  };
+  const Row rows[] = {
+      {"abc", false, VK_HOME, false, 1, 0, 0, "", 0},
+      {"abc", false, VK_END, false, 1, 3, 3, "", 3},
+      {"abc", false, VK_LEFT, false, 1, 0, 0, "", 0},  // stays at the start
+      {"abc", false, VK_RIGHT, false, 1, 1, 1, "", 1},
+      {"abc", false, VK_HOME, true, 1, 0, 0, "", 0},
+      {"abc", false, VK_END, true, 1, 3, 0, "abc", 3},
+      {"abc", false, VK_LEFT, true, 1, 0, 0, "", 0},
+      {"abc", false, VK_RIGHT, true, 2, 2, 0, "ab", 2},
+      {"abc", true, VK_HOME, false, 1, 0, 0, "", 0},
+      {"abc", true, VK_END, false, 1, 3, 3, "", 3},
+      {"abc", true, VK_LEFT, false, 1, 2, 2, "", 2},
+      {"abc", true, VK_RIGHT, false, 1, 3, 3, "", 3},  // stays at the end
+      {"abc", true, VK_HOME, true, 1, 0, 3, "abc", 0},
+      {"abc", true, VK_END, true, 1, 3, 3, "", 3},
+      {"abc", true, VK_LEFT, true, 2, 1, 3, "bc", 1},
+      {"abc", true, VK_RIGHT, true, 1, 3, 3, "", 3},
+      {"a中b", false, VK_RIGHT, false, 2, 2, 2, "", 3},  // over 中 in one step
+      {"a中b", true, VK_LEFT, true, 2, 1, 3, "中b", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.text) + (row.atEnd ? " from the end, " : " from the start, ") +
+                 (row.shift ? "Shift+" : "") + std::to_string(row.key) + " x" + std::to_string(row.presses));
+    Ex_Edit edit;
+    edit.Create(handle, row.text, 20, 40, 150, 24);
+    Focus(handle, edit);
+    Key(handle, row.atEnd ? VK_END : VK_HOME);
+    for (int i = 0; i < row.presses; ++i) {
+      if (row.shift) {
+        Key(handle, row.key, {VK_SHIFT});
+      } else {
+        Key(handle, row.key);
+      }
+    }
+    EXPECT_EQ(edit.CaretIndex(), row.caret);
+    EXPECT_EQ(edit.SelectionAnchor(), row.anchor);
+    EXPECT_EQ(edit.SelectedText(), row.selected);
+    EXPECT_FLOAT_EQ(edit.CaretX(), CellX(edit, row.cells));
+    EXPECT_EQ(edit.ScrollX(), 0.0f);
+  }
+}
+
+TEST_F(EditTest, DoubleByteTextTypedPastedAndDeleted) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  Ex_Edit edit;
+  edit.Create(handle, "ab", 20, 40, 150, 24);
+  Focus(handle, edit);
+  Key(handle, VK_HOME);
+  Key(handle, VK_RIGHT);
+
+  // A pasted two-byte character moves the caret by one.
+  PutUnicodeOnClipboard(L"中x");
+  Key(handle, 'V', {VK_CONTROL});
+  EXPECT_EQ(edit.Text(), "a中xb");
+  EXPECT_EQ(edit.CaretIndex(), 3);
+  EXPECT_FLOAT_EQ(edit.CaretX(), CellX(edit, 4));
+
+  // Second bytes below 128, typed and pasted: 丂 is 81 40, 琍 is AC 50.
+  Type(handle, "\x81\x40");
+  PutUnicodeOnClipboard(L"琍");
+  Key(handle, 'V', {VK_CONTROL});
+  EXPECT_EQ(edit.Text(), "a中x丂琍b");
+  EXPECT_EQ(edit.CaretIndex(), 5);
+
+  // Backspace and Delete take the whole character before the caret.
+  Type(handle, "\b");
+  EXPECT_EQ(edit.Text(), "a中x丂b");
+  Key(handle, VK_DELETE);
+  EXPECT_EQ(edit.Text(), "a中xb");
+  EXPECT_EQ(edit.CaretIndex(), 3);
+  Key(handle, VK_LEFT);
+  Type(handle, "\b");
+  EXPECT_EQ(edit.Text(), "axb");
+  EXPECT_EQ(edit.CaretIndex(), 1);
+  Key(handle, VK_HOME);
+  Type(handle, "\b");
+  EXPECT_EQ(edit.Text(), "axb") << "nothing before the start";
+
+  // Shift+End then typing replaces the selection.
+  Key(handle, VK_END, {VK_SHIFT});
+  Type(handle, "\xD6\xD0");
+  EXPECT_EQ(edit.Text(), "中");
+  EXPECT_EQ(edit.CaretIndex(), 1);
+}
+
+TEST_F(EditTest, OneWaitingLeadByteForAllEditBoxes) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  Ex_Edit first, second;
+  first.Create(handle, "", 20, 20, 120, 24);
+  second.Create(handle, "", 20, 60, 120, 24);
+  Focus(handle, first);
+  Type(handle, "\xD6");
+  Focus(handle, second);
+  Type(handle, "\xD0");
+  EXPECT_EQ(first.Text(), "");
+  EXPECT_EQ(second.Text(), "中") << "the lead byte typed into the first box";
+}
+
+}  // namespace
+}  // namespace tvtest
