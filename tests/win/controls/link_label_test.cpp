@@ -10,6 +10,7 @@
 #include "toolkit/core/globals.h"
 #include "toolkit/core/string_format.h"
 #include "toolkit/core/text.h"
+#include "win/support/classes_value.h"
 
 #include <shellapi.h>  // after windows.h
 
@@ -350,62 +351,6 @@ TEST_F(LinkLabel, FadesBringTheNormalLookInAt102To255AndTheHoverLookAt204And255)
 }
 
 // ---- The browser lookup ------------------------------------------------
-
-// Sets the default value of HKEY_CLASSES_ROOT\<key> for its lifetime and
-// puts back what was there (or removes the key it made).
-class ClassesValue {
- public:
-  ClassesValue(std::string key, const std::string& value) : key_(std::move(key)) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key_.c_str(), 0, KEY_QUERY_VALUE, &handle) == ERROR_SUCCESS) {
-      existed_ = true;
-      DWORD size = 0;
-      if (RegQueryValueExA(handle, nullptr, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
-        hadValue_ = true;
-        old_.resize(size);
-        RegQueryValueExA(handle, nullptr, nullptr, &type_, reinterpret_cast<BYTE*>(old_.data()), &size);
-      }
-      RegCloseKey(handle);
-    }
-    Set(value);
-  }
-  ~ClassesValue() {
-    if (!existed_) {
-      RegDeleteTreeA(HKEY_CLASSES_ROOT, key_.c_str());
-      return;
-    }
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key_.c_str(), 0, KEY_SET_VALUE, &handle) != ERROR_SUCCESS) return;
-    if (hadValue_) {
-      RegSetValueExA(handle, nullptr, 0, type_, reinterpret_cast<const BYTE*>(old_.data()),
-                     static_cast<DWORD>(old_.size()));
-    } else {
-      RegDeleteValueA(handle, nullptr);
-    }
-    RegCloseKey(handle);
-  }
-  ClassesValue(const ClassesValue&) = delete;
-  ClassesValue& operator=(const ClassesValue&) = delete;
-
-  bool Set(const std::string& value) {
-    HKEY handle = nullptr;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
-        ERROR_SUCCESS) {
-      return false;
-    }
-    const bool ok = RegSetValueExA(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                   static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
-    RegCloseKey(handle);
-    return ok;
-  }
-
- private:
-  std::string key_;
-  bool existed_ = false;
-  bool hadValue_ = false;
-  DWORD type_ = REG_SZ;
-  std::string old_;
-};
 
 TEST(OpenUrlInBrowser, ProgramOfTheRegisteredCommandElseInternetExplorerTable) {
   ShellRecorder shell;
