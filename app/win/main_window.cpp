@@ -1,7 +1,9 @@
 #include "app/win/main_window.h"
 
 #include "app/generate_patch.h"
+#include "app/win/contact_link.h"
 #include "app/win/costume_acceptance.h"
+#include "app/win/link_ticker.h"
 #include "app/win/main_window_services.h"
 #include "app/win/program.h"
 #include "app/win/program_objects.h"
@@ -16,6 +18,9 @@ namespace app {
 namespace {
 
 using namespace form::main_form;
+
+// The link strip rests this long after each caption.
+constexpr int TickerPauseMs = 2000;
 
 // The green one of the crystal skin's colour styles.
 constexpr int ClassListColourStyle = 4;
@@ -87,7 +92,7 @@ void OnMainWindowCreated() {
   LayButton(*p.browseButton, window, *browseDesign);
   LayButton(*p.generateButton, window, *generateDesign);
 
-  // The contact link is laid here, with the link strip.
+  if (form::Control* contact = mainForm->FindControl(ContactLabel)) CreateContactLink(*p.contactLink, window, *contact);
 
   // Usable once a costume file has been accepted.
   p.generateButton->Disabled(1);
@@ -100,7 +105,10 @@ void OnMainWindowCreated() {
   }
   mainForm->Focus();
 
-  // The link strip's texts are filled and its worker started here.
+  FillLinkList(*p.linkList);
+  if (form::Control* viewport = mainForm->FindControl(TickerViewport)) {
+    StartTicker(*p.linkList, *viewport, *p.tickerLabels, *p.tickerThread, TickerPauseMs);
+  }
 }
 
 int OnControlClick(HWND, int controlId, tk::DrawnControl*, int kind) {

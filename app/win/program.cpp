@@ -7,6 +7,7 @@
 
 #include "app/class_table.h"
 #include "app/win/costume_acceptance.h"
+#include "app/win/link_ticker.h"
 #include "app/win/main_window.h"
 #include "app/win/program_objects.h"
 #include "app/win/program_trace.h"
@@ -48,7 +49,7 @@ bool LoadMainForm(int showCommand) {
       .logo = data::LogoBitmap(),
       .icon = MAKEINTRESOURCEA(ProgramIconId),
       .onCreated = &OnMainWindowCreated,
-      .onTickerPressed = nullptr,
+      .onTickerPressed = &OnTickerLabelPressed,
       .onFileDropped = &OnCostumeDropped,
   };
   TraceStep("load main form");
@@ -86,7 +87,12 @@ int RunProgramLoop() {
 }
 
 void EndProgram() {
-  // The link strip's worker stops here, before anything it moves goes away.
+  // The link strip's worker first: it moves the form's labels.
+  ProgramObjects& p = Program();
+  if (p.tickerThread && p.tickerThread->Running()) {
+    p.tickerThread->Stop();
+    TraceStep("ticker stopped");
+  }
   if (MainFormSlot()) {
     MainFormSlot().reset();
     TraceStep("main form released");

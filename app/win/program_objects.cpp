@@ -54,6 +54,7 @@ void ConstructProgramObjects() {
   Make(p.contactLink, "ContactLink");
   Make(p.classComboSkin, "ClassComboSkin");
   Make(p.linkList, "LinkList");
+  Make(p.tickerThread, "ticker thread");
   Make(p.tickerLabels, "TickerLabels");
   // The toolkit's window list is made on first use; this is the first.
   tk::WindowCount();
@@ -74,6 +75,7 @@ void ExitCleanUp() {
   if (p.classComboSkin) p.classComboSkin->Destroy();
   Destroy(p.classComboSkin, "ClassComboSkin");
   Destroy(p.linkList, "LinkList");
+  Destroy(p.tickerThread, "ticker thread");
   Destroy(p.tickerLabels, "TickerLabels");
   FreeWindowList();
   p.mainWindowHandle = nullptr;

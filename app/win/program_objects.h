@@ -7,18 +7,14 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "app/win/link_ticker.h"
 #include "skin/crystal_skin.h"
 #include "toolkit/controls/ex_button.h"
 #include "toolkit/controls/ex_edit.h"
 #include "toolkit/controls/ex_label.h"
 #include "toolkit/controls/ex_link_label.h"
 #include "toolkit/window/ex_window.h"
-
-namespace form {
-class Control;
-}
 
 namespace app {
 
@@ -31,9 +27,9 @@ struct ProgramObjects {
   std::optional<tk::Ex_Button> generateButton;   // over 按钮_生成
   std::optional<tk::Ex_LinkLabel> contactLink;   // over 透明标签2
   std::optional<skin::CrystalSkin> classComboSkin;  // paints 组合框1
-  std::optional<std::vector<std::string>> linkList;        // the link strip's texts
-  // The link strip's worker thread goes here.
-  std::optional<std::vector<form::Control*>> tickerLabels;  // one clone per link
+  std::optional<LinkTexts> linkList;              // the link strip's texts
+  std::optional<TickerThread> tickerThread;       // moves the ticker labels
+  std::optional<TickerLabelList> tickerLabels;    // one clone of 透明标签1 per link
 
   HWND mainWindowHandle = nullptr;  // the main form's window; owns every message box
   std::string lastAcceptedPath;
