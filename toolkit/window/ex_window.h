@@ -133,6 +133,9 @@ class Ex_Window {
   int HoveredPosition() const { return PositionOfSerial(windowIndex_, hovered_); }
   int PressedPosition() const { return PositionOfSerial(windowIndex_, pressed_); }
   int Redrawing() const { return redrawing_; }
+  // Redrawing only because the composed frame is fading in: controls may
+  // still paint into the back buffer, whose every state the fade brings in.
+  bool FadingIn() const { return redrawing_ != 0 && fadingIn_; }
   COLORREF KeyColour() const { return keyColour_; }
   int MouseCaptured() const { return mouseCaptured_; }
   int FocusCue() const { return focusCue_; }
@@ -259,6 +262,7 @@ class Ex_Window {
   ControlSerial hovered_ = 0;
   ControlSerial pressed_ = 0;
   int redrawing_ = 0;  // 1 while composing or fading: mouse routing and control painting pause
+  bool fadingIn_ = false;  // the composed frame's fade-in is under way
   COLORREF keyColour_ = 0;
   bool keyColourGiven_ = false;  // by Create: the first frame keeps it over the skin's colour
   int mouseCaptured_ = 0;

@@ -160,6 +160,7 @@ int Ex_Window::Redraw(std::span<const unsigned char> skin, std::optional<COLORRE
   WindowEntry* entry = Entry();
   if (entry == nullptr || !entry->windowDc) return 0;
   redrawing_ = 1;
+  fadingIn_ = false;
   const HWND window = entry->handle;
 
   if (!skin.empty()) skinImage_.LoadFromBytes(skin);
@@ -216,6 +217,7 @@ int Ex_Window::Redraw(std::span<const unsigned char> skin, std::optional<COLORRE
   if (fadeIn) {
     // The fade-in ticks bring the frame to the screen and lower the flag; a
     // fade already running carries on from where it is.
+    fadingIn_ = true;
     StartTimer(window, FadeInTimerId);
     return 1;
   }

@@ -65,6 +65,7 @@ void Ex_Window::FadeInTick(HWND window) {
   }
   if (fadeAlpha_ > 254) {
     redrawing_ = 0;
+    fadingIn_ = false;
     KillTimer(window, FadeInTimerId);
     fadeAlpha_ = 0;
     return;

@@ -1,0 +1,211 @@
+#include "toolkit/controls/ex_control.h"
+
+#include <algorithm>
+#include <string>
+
+#include "toolkit/core/geometry.h"
+#include "toolkit/window/ex_window.h"
+#include "toolkit/window/frame_composition.h"
+#include "toolkit/window/input_routing.h"
+
+#include <commctrl.h>  // after windows.h
+
+namespace tk {
+
+Ex_Control::~Ex_Control() {
+  if (IsRegistered()) Remove();
+}
+
+int Ex_Control::RegisterControl(HWND parent, const RectF& rect, int kind, const RegisterOptions& options) {
+  if (IsRegistered()) return GetId();
+  AppendControl(*this, parent,
+                {rect, kind, options.visible.value_or(1) != 0 ? 1 : 0, options.focusable.value_or(0) != 0 ? 1 : 0});
+  state.autoRedraw = 1;
+  state.tooltipText.clear();
+  state.cursor = options.cursor.value_or(ArrowCursor);
+  toolId_ = 0;
+  return GetId();
+}
+
+int Ex_Control::GetWindowIndex() const { return WindowIndex(); }
+
+RectF Ex_Control::GetRect() const {
+  const ControlEntry* entry = Entry();
+  return entry != nullptr ? entry->rect : RectF();
+}
+
+int Ex_Control::GetId() const { return Id(); }
+
+int Ex_Control::Disabled(std::optional<int> flag) {
+  if (flag) {
+    state.disabled = *flag != 0 ? 1 : 0;
+    Redraw();
+  }
+  return state.disabled;
+}
+
+int Ex_Control::Left(std::optional<int> value) {
+  if (value) Move(static_cast<float>(*value));
+  return Trunc(GetRect().X);
+}
+
+int Ex_Control::Top(std::optional<int> value) {
+  if (value) Move(std::nullopt, static_cast<float>(*value));
+  return Trunc(GetRect().Y);
+}
+
+int Ex_Control::Width(std::optional<int> value) {
+  if (value) Move(std::nullopt, std::nullopt, static_cast<float>(*value));
+  return Trunc(GetRect().Width);
+}
+
+int Ex_Control::Height(std::optional<int> value) {
+  if (value) Move(std::nullopt, std::nullopt, std::nullopt, static_cast<float>(*value));
+  return Trunc(GetRect().Height);
+}
+
+int Ex_Control::Visible(std::optional<int> flag) {
+  ControlEntry* entry = Entry();
+  if (entry == nullptr) return 0;
+  if (!flag) return entry->visible;
+  if (*flag == 0 && entry->visible == 0) return 0;
+  entry->visible = *flag != 0 ? 1 : 0;
+  // Both notices are forced: a control hears that it was hidden.
+  if (*flag != 0) {
+    SendToControl(WindowIndex(), Position(), Window(), MSG_SHOWN, 0, 0, 1, 1);
+    Redraw();
+  } else {
+    SendToControl(WindowIndex(), Position(), Window(), MSG_HIDDEN, 0, 0, 1, 1);
+    if ((entry = Entry()) != nullptr) RedrawArea(WindowIndex(), entry->rect, true);
+  }
+  entry = Entry();
+  return entry != nullptr ? entry->visible : 0;
+}
+
+void Ex_Control::Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
+                      std::optional<float> height, bool redraw) {
+  ControlEntry* entry = Entry();
+  if (entry == nullptr) return;
+  const RectF old = entry->rect;
+  if (left) entry->rect.X = *left;
+  if (top) entry->rect.Y = *top;
+  if (width) entry->rect.Width = std::max(0.0f, *width);
+  if (height) entry->rect.Height = std::max(0.0f, *height);
+  if (!redraw) return;
+
+  const Ex_Window* owner = WindowAt(WindowIndex());
+  if (owner == nullptr || owner->Redrawing() != 0 || entry->visible == 0) return;
+  // The old place is repainted without the control, then it paints at the new one.
+  entry->visible = 0;
+  RedrawArea(WindowIndex(), old, true);
+  if ((entry = Entry()) == nullptr) return;
+  entry->visible = 1;
+  Redraw();
+}
+
+void Ex_Control::Redraw() {
+  if (state.autoRedraw != 1 || !IsRegistered()) return;
+  SendToControl(WindowIndex(), Position(), Window(), WM_PAINT, 0, PaintNormal, 1);
+}
+
+void Ex_Control::SetZOrder(bool toTop, bool redraw) {
+  if (SetControlZOrder(*this, toTop) && redraw) Redraw();
+}
+
+const std::string& Ex_Control::TooltipText(std::optional<std::string_view> text, bool applyNow) {
+  if (text) {
+    state.tooltipText = std::string(*text);
+    if (applyNow) ShowTooltip(state.tooltipText);
+  }
+  return state.tooltipText;
+}
+
+int Ex_Control::HasFocus() const {
+  const Ex_Window* owner = WindowAt(WindowIndex());
+  const int position = Position();
+  return (owner != nullptr && position > 0 && owner->FocusedPosition() == position) ? 1 : 0;
+}
+
+int Ex_Control::Focusable(std::optional<int> flag) {
+  ControlEntry* entry = Entry();
+  if (entry == nullptr) return 0;
+  if (flag) entry->focusable = *flag != 0 ? 1 : 0;
+  return entry->focusable;
+}
+
+int Ex_Control::Remove() {
+  if (!IsRegistered()) return 1;
+  toolId_ = 0;
+  return RemoveControl(WindowIndex(), Id());
+}
+
+int Ex_Control::Cursor(std::optional<int> id) {
+  if (id) state.cursor = *id;
+  return state.cursor;
+}
+
+const std::string& Ex_Control::Tag(std::optional<std::string_view> text) {
+  if (text) tag_ = std::string(*text);
+  return tag_;
+}
+
+int Ex_Control::IsCreated() const { return (WindowIndex() > 0 && Id() > 0) ? 1 : 0; }
+
+int Ex_Control::AutoRedraw(std::optional<int> flag) {
+  if (flag) state.autoRedraw = *flag;
+  return state.autoRedraw;
+}
+
+void Ex_Control::SuspendRedraw() { state.autoRedraw = 0; }
+
+void Ex_Control::ResumeRedraw() { state.autoRedraw = 1; }
+
+void Ex_Control::BindEvent(UINT code, EventHandler handler) { state.events.Bind(code, handler); }
+
+void Ex_Control::ShowTooltip(std::string_view text) {
+  const Ex_Window* owner = WindowAt(WindowIndex());
+  const ControlEntry* entry = Entry();
+  if (owner == nullptr || entry == nullptr || owner->TooltipWindow() == nullptr) return;
+  const HWND tip = owner->TooltipWindow();
+
+  // Everything the tooltip control needs is taken now: its notifications
+  // reach the window, and from there the application.
+  std::string buffer(text);
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.uFlags = TTF_SUBCLASS;
+  tool.hwnd = Window();
+  tool.uId = static_cast<UINT_PTR>(entry->id);
+  const RectF& r = entry->rect;
+  tool.rect = {Trunc(r.X), Trunc(r.Y), Trunc(r.X + r.Width), Trunc(r.Y + r.Height)};
+  tool.lpszText = buffer.data();
+
+  SendMessageA(tip, TTM_POP, 0, 0);
+  if (text.empty()) return;
+  if (toolId_ == 0) {
+    SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
+    SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 1024);
+    toolId_ = tool.uId;
+  } else {
+    // The control may have moved since its tool was added.
+    SendMessageA(tip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  SendMessageA(tip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+LRESULT Ex_Control::OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
+                            int present) {
+  const WindowEntry* entry = EntryAt(windowIndex);
+  PaintContext at{entry != nullptr ? entry->handle : window, windowIndex, position, present, Serial()};
+  return OnEvent(at, message, wParam, lParam);
+}
+
+LRESULT Ex_Control::OnEvent(PaintContext&, UINT, WPARAM, LPARAM) { return 0; }
+
+PaintContext Ex_Control::HereContext(int present) const {
+  return PaintContext{Window(), WindowIndex(), Position(), present, Serial()};
+}
+
+}  // namespace tk

@@ -1,0 +1,130 @@
+#pragma once
+// Ex_Control: what every drawn control kind shares (label, button, edit box,
+// link label, picture box, caption button). A kind derives from it, adds its
+// own fields and operations, and handles its messages in its OnEvent.
+//
+// How a control kind is written
+// -----------------------------
+// Creation. The kind's Create stores its own fields, then calls
+// RegisterControl with its kind code, visible flag, focusable flag and
+// cursor. That appends an entry to the window's control array under the
+// smallest free id and turns AutoRedraw on; a parent handle that is not a
+// skinned window leaves the control inert (IsCreated() 0), and every
+// operation then returns 0 or does nothing. Create ends with Redraw() when
+// visible and returns GetId().
+//
+// Where state lives. The window's entry holds what the window decides with:
+// id, rectangle, kind code, visible and focusable flags, and the position in
+// the array (the z-order). The operations below read and write them there;
+// the control keeps no copies, so GetRect(), GetId(), Left() ... are always
+// current, and 0 once the control is removed. The object holds the rest:
+// `state` (disabled, tooltip text, cursor, AutoRedraw, bound handlers), the
+// tag, the tooltip registration, and every field of the kind.
+//
+// Messages. The window calls OnEvent(at, message, wParam, lParam) with a
+// PaintContext (paint_protocol.h): the window handle, the control's window
+// index and position at that moment, and the present flag. WM_PAINT's
+// lParam says why (PaintNormal, PaintMouseLeft, PaintFocusLost, ...).
+// Messages arrive only while the control is visible and AutoRedraw is 1,
+// except WM_DESTROY, MSG_SHOWN and MSG_HIDDEN.
+//
+// Re-entrancy. Anything that sends a message or reaches the application
+// (SendMessage, a layered update, painting other controls, Redraw, Move,
+// Remove ...) may remove controls, close windows and shift every index and
+// position. Never keep a window index, position or entry pointer across
+// such a call: refresh the context (at.Refresh()), or look the control up
+// again by identity (this object's Position(), Entry()), and stop when it
+// is gone. The protocol's Begin/End calls refresh the context themselves.
+//
+// Painting. A paint is BeginControlPaint (stop when it returns false), the
+// kind's drawing into at.Graphics() (the window's back buffer, never the
+// background bitmap), and EndControlPaint with the kind's fade alpha, which
+// presents the rectangle or starts the fade. A fading kind steps its fade on
+// WM_TIMER with PresentRect at rising alphas and stops the timer at the end.
+//
+// Timers. Only through StartControlTimer / StopControlTimer (window_list.h):
+// the window then delivers each tick to this control alone, under the id
+// windowIndex + 65536 x position, re-keyed when either changes.
+//
+// Ending. The kind's WM_DESTROY frees what the kind created (fonts, images,
+// timers); it arrives when the control is removed, when its window is
+// destroyed, and when the object is destroyed while still created: a kind's
+// destructor calls Remove() first, so that its WM_DESTROY runs on the whole
+// object and the window is left as Remove leaves it.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/controls/paint_protocol.h"
+#include "toolkit/window/drawn_control.h"
+
+namespace tk {
+
+// Optional arguments of RegisterControl.
+struct RegisterOptions {
+  std::optional<int> visible = {};    // default 1
+  std::optional<int> focusable = {};  // default 0
+  std::optional<int> cursor = {};     // system cursor id; default the arrow (32512)
+};
+
+class Ex_Control : public DrawnControl {
+ public:
+  Ex_Control() = default;
+  // Leaves the window as Remove does (with WM_DESTROY), if a kind's
+  // destructor has not done so already.
+  ~Ex_Control() override;
+
+  // ---- Shared operations in the order of their slots ---------------------
+  // Slots 0 and 1 are the kind's destructor and its copy, which controls do
+  // not offer: a control is one registration. Slots 22 (ReadDword) and 24
+  // (GetMethodAddress) let a window reach its controls' handlers by address;
+  // here the window holds the control object itself and calls OnEvent and
+  // ShowTooltip through it, so neither exists.
+  int RegisterControl(HWND parent, const RectF& rect, int kind, const RegisterOptions& options = {});  // 2 -> Id
+  int GetWindowIndex() const;                                                          // 3
+  RectF GetRect() const;                                                               // 4
+  int GetId() const;                                                                   // 5
+  int Disabled(std::optional<int> flag = std::nullopt);                                // 6
+  int Left(std::optional<int> value = std::nullopt);                                   // 7
+  int Top(std::optional<int> value = std::nullopt);                                    // 8
+  int Width(std::optional<int> value = std::nullopt);                                  // 9
+  int Height(std::optional<int> value = std::nullopt);                                 // 10
+  int Visible(std::optional<int> flag = std::nullopt);                                 // 11
+  void Move(std::optional<float> left = std::nullopt, std::optional<float> top = std::nullopt,
+            std::optional<float> width = std::nullopt, std::optional<float> height = std::nullopt,
+            bool redraw = true);                                                       // 12
+  void Redraw();                                                                       // 13
+  void SetZOrder(bool toTop = true, bool redraw = true);                               // 14
+  const std::string& TooltipText(std::optional<std::string_view> text = std::nullopt, bool applyNow = false);  // 15
+  int HasFocus() const;                                                                // 16
+  int Focusable(std::optional<int> flag = std::nullopt);                               // 17
+  int Remove();                                                                        // 18
+  int Cursor(std::optional<int> id = std::nullopt);                                    // 19
+  const std::string& Tag(std::optional<std::string_view> text = std::nullopt);         // 20
+  int IsCreated() const;                                                               // 21
+  int AutoRedraw(std::optional<int> flag = std::nullopt);                              // 23
+  void SuspendRedraw();                                                                // 25
+  void ResumeRedraw();                                                                 // 26
+  void BindEvent(UINT code, EventHandler handler);                                     // 27
+  void ShowTooltip(std::string_view text) override;                                    // 28
+
+  // Slot 29, the kind's class handler: the window's call, handed on with
+  // the control's paint context.
+  LRESULT OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
+                  int present) final;
+  // A kind overrides this one (with `using Ex_Control::OnEvent;` beside it).
+  // Here it handles nothing: it is reached only while the object is being
+  // destroyed, after the kind's own part has gone.
+  virtual LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam);
+
+ protected:
+  // A context for this control where it stands now (present 1), for
+  // operations that paint outside a message from the window.
+  PaintContext HereContext(int present = 1) const;
+
+ private:
+  std::string tag_;
+  UINT_PTR toolId_ = 0;  // 0 = the tooltip control does not know this control yet
+};
+
+}  // namespace tk
