@@ -59,7 +59,7 @@ TEST_F(MsgBox, DefaultsAreTheTipCaptionOneConfirmButtonNoIconAndNoSound) {
       buttons = ButtonsOf(box);
       icon = reinterpret_cast<INT_PTR>(GetPropA(box, "msg_wnd"));
       PostKey(box, c.key);
-    }});
+    }}, BoxWait::Shown);
     EXPECT_EQ(tk::Ex_MsgBox(owner, "x"), c.result);
     EXPECT_FALSE(driver.TimedOut());
     EXPECT_EQ(title, "提示：");
@@ -196,7 +196,7 @@ TEST_F(MsgBox, SoundsOnlyWithAnIconAndWhenAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon.value_or(-1));
     BeepRecorder beeps;
-    BoxDriver driver({[](HWND box) { PostKey(box, VK_ESCAPE); }});
+    BoxDriver driver({[](HWND box) { PostKey(box, VK_ESCAPE); }}, BoxWait::Shown);
     tk::Ex_MsgBox(nullptr, "x", {.iconCode = c.icon, .beep = c.beep});
     EXPECT_EQ(beeps.Calls(), c.sounds);
   }
@@ -209,18 +209,20 @@ struct Layout {
   RectF label;
   std::string labelText;
   std::vector<ShownButton> buttons;
+  INT_PTR icon = -1;  // the "msg_wnd" property
 };
 
-Layout ShowAndRead(HWND owner, const std::string& text, int iconCode = 0) {
+Layout ShowAndRead(HWND owner, const std::string& text, tk::MsgBoxOptions options = {}) {
   Layout seen;
   BoxDriver driver({[&](HWND box) {
     seen.frame = FrameOf(box);
     seen.label = tk::MsgBoxLabel().GetRect();
     seen.labelText = tk::MsgBoxLabel().Text();
     seen.buttons = ButtonsOf(box);
+    seen.icon = reinterpret_cast<INT_PTR>(GetPropA(box, "msg_wnd"));
     PostKey(box, VK_ESCAPE);
-  }});
-  tk::Ex_MsgBox(owner, text, {.iconCode = iconCode});
+  }}, BoxWait::Shown);
+  tk::Ex_MsgBox(owner, text, options);
   EXPECT_FALSE(driver.TimedOut());
   return seen;
 }
@@ -245,7 +247,7 @@ TEST_F(MsgBox, TextGoesRightOfTheIconOrFromTheLeftAndOneLineSitsLower) {
   HWND owner = PlainOwner();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Layout seen = ShowAndRead(owner, c.text, c.icon);
+    const Layout seen = ShowAndRead(owner, c.text, {.iconCode = c.icon});
     EXPECT_EQ(seen.label.X, c.label.X);
     EXPECT_EQ(seen.label.Y, c.label.Y);
     EXPECT_EQ(seen.label.Width, c.label.Width);
@@ -273,7 +275,7 @@ TEST_F(MsgBox, AWideTextWidensTheBoxByExactlyTheExcessAndCentresIt) {
     ASSERT_GT(measured.Width, c.textWidth);
     const int excess = static_cast<int>(measured.Width) - static_cast<int>(c.textWidth);
     const int width = 320 + excess;
-    const Layout seen = ShowAndRead(owner, wide, c.icon);
+    const Layout seen = ShowAndRead(owner, wide, {.iconCode = c.icon});
     EXPECT_EQ(seen.frame.right - seen.frame.left, width);
     EXPECT_EQ(seen.frame.bottom - seen.frame.top, 150);
     EXPECT_EQ(seen.frame.left, (kScreenWidth - width) / 2);
@@ -359,7 +361,7 @@ TEST_F(MsgBox, TheBoxTakesTheOwnersSmallIconElseItsBigOne) {
     BoxDriver driver({[&](HWND box) {
       shown = reinterpret_cast<HICON>(SendMessageA(box, WM_GETICON, ICON_SMALL, 0));
       PostKey(box, VK_ESCAPE);
-    }});
+    }}, BoxWait::Shown);
     tk::Ex_MsgBox(owner, "x");
     EXPECT_EQ(shown, c.expected);
   }
@@ -414,7 +416,7 @@ TEST_F(MsgBox, ABoxWithoutOwnerDisablesNothing) {
     EXPECT_TRUE(IsWindowEnabled(other));
     EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
     PostKey(box, VK_ESCAPE);
-  }});
+  }}, BoxWait::Shown);
   EXPECT_EQ(tk::Ex_MsgBox(nullptr, "x"), 1);
   EXPECT_EQ(tag, "0");
   EXPECT_TRUE(enables.Calls().empty()) << "EnableWindow was called " << enables.Calls().size() << " times";
@@ -429,7 +431,7 @@ TEST_F(MsgBox, AQuitMessageEndsTheBoxAndIsPostedAgain) {
   BoxDriver driver({[&](HWND shown) {
     box = shown;
     PostQuitMessage(7);
-  }});
+  }}, BoxWait::Shown);
   EXPECT_EQ(tk::Ex_MsgBox(owner, "x", {.buttonSet = 4}), 1);
   EXPECT_FALSE(driver.TimedOut());
   EXPECT_FALSE(IsWindow(box)) << "the box goes with the loop";
@@ -467,7 +469,8 @@ TEST_F(MsgBox, ASecondBoxWhileOneIsOpenReturnsOneAtOnceAndShowsNothing) {
                       titleAfter = TitleOf(box);
                       buttonsAfter = ButtonsOf(box);
                     },
-                    [](HWND box) { PostKey(box, VK_RETURN); }});
+                    [](HWND box) { PostKey(box, VK_RETURN); }},
+                   BoxWait::Shown);
   EXPECT_EQ(tk::Ex_MsgBox(owner, "first", {.buttonSet = 4, .caption = "One"}), 6) << "the first box carries on";
   ASSERT_FALSE(driver.TimedOut());
   EXPECT_EQ(nested, 1);
@@ -483,23 +486,13 @@ TEST_F(MsgBox, ASecondBoxWhileOneIsOpenReturnsOneAtOnceAndShowsNothing) {
 
 TEST_F(MsgBox, TwoBoxesInARowShowOnlyTheirOwnTextAndButtons) {
   HWND owner = PlainOwner();
-  const Layout first = ShowAndRead(owner, Lines(3) + "，还有一段很长很长的文字让窗口变宽一些才放得下", 32);
+  const Layout first = ShowAndRead(owner, Lines(3) + "，还有一段很长很长的文字让窗口变宽一些才放得下",
+                                   {.buttonSet = 2, .iconCode = 32});
   ASSERT_GT(first.frame.right - first.frame.left, 320);
-  std::vector<ShownButton> firstButtons;
-  BoxDriver threeButtons({[&](HWND box) {
-    firstButtons = ButtonsOf(box);
-    PostKey(box, VK_ESCAPE);
-  }});
-  tk::Ex_MsgBox(owner, "a", {.buttonSet = 2});
-  ASSERT_EQ(firstButtons.size(), 3u);
+  ASSERT_EQ(first.icon, 32);
+  ASSERT_EQ(first.buttons.size(), 3u);
 
-  INT_PTR icon = -1;
   const Layout second = ShowAndRead(owner, "b");
-  BoxDriver again({[&](HWND box) {
-    icon = reinterpret_cast<INT_PTR>(GetPropA(box, "msg_wnd"));
-    PostKey(box, VK_ESCAPE);
-  }});
-  tk::Ex_MsgBox(owner, "b");
   EXPECT_EQ(second.labelText, "b");
   EXPECT_EQ(second.label.X, 30);
   EXPECT_EQ(second.label.Y, 47);
@@ -507,7 +500,7 @@ TEST_F(MsgBox, TwoBoxesInARowShowOnlyTheirOwnTextAndButtons) {
   EXPECT_EQ(second.frame.right - second.frame.left, 320);
   ASSERT_EQ(second.buttons.size(), 1u);
   EXPECT_EQ(second.buttons[0].caption, "确认");
-  EXPECT_EQ(icon, 0);
+  EXPECT_EQ(second.icon, 0);
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ inline tk::RectF CloseButtonRect() {
 
 // ---- The driver -------------------------------------------------------------
 
+// When a step may act on a box: once it is shown (keys), or once its first
+// frame is in too (mouse input is not routed before).
+enum class BoxWait { Shown, FirstFrame };
+
 // Acts on the box from a thread timer (10 ms), which Ex_MsgBox's own loop
 // dispatches: each step runs once, in order, as soon as a box is ready.
 // Posted input is handled before the next tick (the queue delivers posted
@@ -81,8 +85,8 @@ class BoxDriver {
  public:
   using Step = std::function<void(HWND box)>;
 
-  explicit BoxDriver(std::vector<Step> steps, ULONGLONG limitMs = 10000)
-      : steps_(std::move(steps)), limit_(limitMs), start_(GetTickCount64()) {
+  explicit BoxDriver(std::vector<Step> steps, BoxWait wait = BoxWait::FirstFrame, ULONGLONG limitMs = 10000)
+      : steps_(std::move(steps)), wait_(wait), limit_(limitMs), start_(GetTickCount64()) {
     self_ = this;
     timer_ = SetTimer(nullptr, 0, 10, &Tick);
   }
@@ -108,12 +112,14 @@ class BoxDriver {
       DestroyWindow(box);
       return;
     }
-    if (next_ < steps_.size() && BoxReady(box)) steps_[next_++](box);
+    const bool ready = wait_ == BoxWait::Shown ? IsWindowVisible(box) != FALSE : BoxReady(box);
+    if (next_ < steps_.size() && ready) steps_[next_++](box);
   }
 
   static inline BoxDriver* self_ = nullptr;
   std::vector<Step> steps_;
   size_t next_ = 0;
+  BoxWait wait_;
   ULONGLONG limit_;
   ULONGLONG start_;
   UINT_PTR timer_ = 0;
