@@ -16,6 +16,7 @@
 #include "form/main_form.h"
 #include "toolkit/controls/caption_factory.h"
 #include "toolkit/core/startup.h"
+#include "toolkit/msgbox/ex_msgbox.h"
 
 namespace app {
 namespace {
@@ -38,6 +39,7 @@ void StartToolkitOfProgram() {
   tk::StartToolkit(data::CaptionStripPng());
   // Every skinned window gets its drawn caption buttons from here on.
   tk::InstallCaptionParts();
+  tk::SetMsgBoxIconStrip(data::MsgBoxIconStripPng());
   TraceStep("StartToolkit");
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/win/program_trace.h"
 #include "toolkit/core/globals.h"
+#include "toolkit/msgbox/ex_msgbox.h"
 #include "toolkit/window/window_list.h"
 
 namespace app {
@@ -56,6 +57,10 @@ void ConstructProgramObjects() {
   Make(p.linkList, "LinkList");
   Make(p.tickerThread, "ticker thread");
   Make(p.tickerLabels, "TickerLabels");
+  // The message box's window, label and buttons are the toolkit's, made on
+  // first use: this is the first.
+  tk::MsgBoxWindow();
+  TraceStep("construct message-box window, label and buttons");
   // The toolkit's window list is made on first use; this is the first.
   tk::WindowCount();
   TraceStep("construct window list");
@@ -77,7 +82,12 @@ void ExitCleanUp() {
   Destroy(p.linkList, "LinkList");
   Destroy(p.tickerThread, "ticker thread");
   Destroy(p.tickerLabels, "TickerLabels");
+  tk::MsgBoxWindow().Release();
+  TraceStep("destroy message-box window");
   FreeWindowList();
+  tk::MsgBoxLabel().Remove();
+  for (int i = 0; i < tk::MsgBoxButtonCount; ++i) tk::MsgBoxButton(i).Remove();
+  TraceStep("destroy message-box label and buttons");
   p.mainWindowHandle = nullptr;
   std::string().swap(p.lastAcceptedPath);
   TraceStep("free last accepted path");

@@ -98,7 +98,7 @@ TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
 
     std::vector<SeenModal> expected;
     if (row.way == Browse) expected.push_back({"dialog", row.openedIn, row.offered, {"(*img)"}});
-    if (!row.accepted && !row.input.empty()) expected.push_back({"box", "Tarnwick", "非Img格式文件！", {}});
+    if (!row.accepted && !row.input.empty()) expected.push_back({"box", "Tarnwick", "非Img格式文件！", {}, 16});
     std::vector<SeenModal> seen = script.Take();
     // Folder names in any case.
     for (SeenModal& modal : seen) {

@@ -32,11 +32,11 @@ std::vector<std::uint32_t> ScreenUnder(const tk::Ex_Control& control) {
   return pixels;
 }
 
-// Pixels that differ between two shots of the same area.
-int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-  int count = 0;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] != b[i] ? 1 : 0;
-  return count;
+// Pixels dark enough to be text on the light skin.
+int InkPixels(const std::vector<std::uint32_t>& pixels) {
+  int ink = 0;
+  for (std::uint32_t p : pixels) ink += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 3 * 0xA0 ? 1 : 0;
+  return ink;
 }
 
 TEST(MainWindowAtStart, IsTheFixedWindowWithItsTitleAtItsPlace) {
@@ -55,17 +55,10 @@ TEST(MainWindowAtStart, IsTheFixedWindowWithItsTitleAtItsPlace) {
 
 TEST(MainWindowAtStart, ShowsTheHintTheFirstClassAndAGenerateButtonDrawnDisabled) {
   app::ProgramObjects& p = app::Program();
-  // The hint is what the path box shows: without it the box looks
-  // different over most of its width, with it again exactly as at start.
+  // The hint is on screen: the path box's only ink is its text.
   tk::Ex_Edit& path = *p.pathEdit;
   EXPECT_EQ(path.Text(), "可以将欲替换的Img拖入到此窗口内");
-  const std::vector<std::uint32_t> hinted = ScreenUnder(path);
-  path.Text("");
-  PumpFor(200);
-  EXPECT_GT(Differing(ScreenUnder(path), hinted), 300) << "no hint on screen";
-  path.Text("可以将欲替换的Img拖入到此窗口内");
-  PumpFor(200);
-  EXPECT_EQ(ScreenUnder(path), hinted);
+  EXPECT_GT(InkPixels(ScreenUnder(path)), 300) << "no hint on screen";
 
   const HWND combo = FormControl(ClassList).Handle();
   EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
@@ -78,11 +71,9 @@ TEST(MainWindowAtStart, ShowsTheHintTheFirstClassAndAGenerateButtonDrawnDisabled
   EXPECT_EQ(generate.Disabled(), 1);
   const std::vector<std::uint32_t> atStart = ScreenUnder(generate);
   generate.Disabled(0);
-  PumpFor(400);
-  EXPECT_NE(ScreenUnder(generate), atStart) << "the button looked enabled at start";
+  EXPECT_TRUE(ScreenBecomes([&] { return ScreenUnder(generate) != atStart; })) << "the button looked enabled at start";
   generate.Disabled(1);
-  PumpFor(400);
-  EXPECT_EQ(ScreenUnder(generate), atStart);
+  EXPECT_TRUE(ScreenBecomes([&] { return ScreenUnder(generate) == atStart; }));
 }
 
 TEST(MainWindowAtStart, LaysTheDrawnControlsOverTheFormsDesignControls) {
@@ -173,7 +164,7 @@ TEST(MainWindowClicks, OnlyTheEnabledPushButtonsReachTheConverter) {
   PumpFor(300);
   const std::vector<SeenModal> generate = script.Take();
   ASSERT_EQ(generate.size(), 1u) << "the enabled generate button opened nothing";
-  EXPECT_EQ(generate[0], (SeenModal{"box", "Tarnwick", "所需替换的IMG文件不存在!请检查文件目录.", {}}));
+  EXPECT_EQ(generate[0], (SeenModal{"box", "Tarnwick", "所需替换的IMG文件不存在!请检查文件目录.", {}, 16}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <dlgs.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "app/win/program_objects.h"
 #include "form/form.h"
 #include "form/main_form.h"
+#include "toolkit/msgbox/ex_msgbox.h"
 #include "win/form/form_fixture.h"
 
 namespace tvtest {
@@ -68,6 +70,18 @@ inline void RealClick(POINT at) {
   PumpFor(100);
 }
 
+// Waits until what the screen shows meets shown(), looking at it a few times
+// a second: Wine hands a window's drawing to the display only when the
+// window's thread has been idle for a moment.
+inline bool ScreenBecomes(const std::function<bool()>& shown, DWORD timeoutMs = 5000) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    PumpFor(150);
+    if (shown()) return true;
+    if (GetTickCount64() >= end) return false;
+  }
+}
+
 inline std::string ClassText(HWND combo) {
   char text[64] = {};
   GetWindowTextA(combo, text, sizeof(text));
@@ -80,16 +94,18 @@ struct SeenModal {
   std::string caption;  // a box's caption; a dialog's folder
   std::string text;     // a box's message; the file name a dialog offered
   std::vector<std::string> filters;  // a dialog's file types
+  int icon = 0;                      // a box's icon code
   bool operator==(const SeenModal&) const = default;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const SeenModal& seen) {
-  return out << seen.kind << " {" << seen.caption << "} {" << seen.text << "}";
+  return out << seen.kind << " {" << seen.caption << "} {" << seen.text << "} icon " << seen.icon;
 }
 
 // Answers the modal windows the program opens on this thread, in order: a
 // file dialog gets the next file name of the script typed in and confirmed
-// (none left, or an empty one: it is cancelled); a message box is closed.
+// (none left, or an empty one: it is cancelled); a message box (whose text
+// is its label's, read on this thread) is closed.
 class ModalScript {
  public:
   explicit ModalScript(std::vector<std::string> fileNames = {}) : fileNames_(fileNames.begin(), fileNames.end()) {
@@ -151,7 +167,8 @@ class ModalScript {
     if (GetDlgItem(modal, cmb1) != nullptr) {
       AnswerDialog(modal);
     } else {
-      seen_.push_back({"box", WindowText(modal), BoxText(modal), {}});
+      const auto icon = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(modal, tk::MsgBoxIconProperty)));
+      seen_.push_back({"box", WindowText(modal), tk::MsgBoxLabel().Text(), {}, icon});
       PostMessageA(modal, WM_CLOSE, 0, 0);
     }
   }
@@ -190,12 +207,6 @@ class ModalScript {
   static std::string WindowText(HWND window) {
     char text[256] = {};
     GetWindowTextA(window, text, sizeof(text));
-    return text;
-  }
-  // The message of the box.
-  static std::string BoxText(HWND box) {
-    char text[512] = {};
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
     return text;
   }
 

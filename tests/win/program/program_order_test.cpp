@@ -51,6 +51,7 @@ TEST(ProgramOrder, StartsRunsAndEndsInTheFixedOrder) {
       "construct LinkList",
       "construct ticker thread",
       "construct TickerLabels",
+      "construct message-box window, label and buttons",
       "construct window list",
       "register exit clean-up",
       "StartToolkit",
@@ -79,7 +80,9 @@ TEST(ProgramOrder, StartsRunsAndEndsInTheFixedOrder) {
       "destroy LinkList",
       "destroy ticker thread",
       "destroy TickerLabels",
+      "destroy message-box window",
       "free window list",
+      "destroy message-box label and buttons",
       "free last accepted path",
       "destroy CaptionStrip",
   };
