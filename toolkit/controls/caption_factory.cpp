@@ -11,42 +11,37 @@ namespace {
 
 // The window moves, disables and labels its parts through these; each part
 // owns its control, which leaves the window when the part goes.
-class CaptionButtonPart final : public CaptionPart {
+template <class Kind>
+class ControlPart : public CaptionPart {
  public:
-  CaptionButtonPart(HWND window, int x, int y, int width, int height, int kind) {
-    button_.Create(window, x, y, width, height, kind);
-  }
-  DrawnControl& Control() override { return button_; }
-  int ButtonKind() const override { return button_.ButtonKind(); }
+  DrawnControl& Control() override { return control_; }
   void Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
             std::optional<float> height) override {
-    button_.Move(left, top, width, height);
+    control_.Move(left, top, width, height);
   }
-  void SetDisabled(bool disabled) override { button_.Disabled(disabled ? 1 : 0); }
-  void SetTooltipText(std::string_view text) override { button_.TooltipText(text); }
+  void SetDisabled(bool disabled) override { control_.Disabled(disabled ? 1 : 0); }
+  void SetTooltipText(std::string_view text) override { control_.TooltipText(text); }
 
- private:
-  Ex_CaptionButton button_;
+ protected:
+  Kind control_;
+};
+
+class CaptionButtonPart final : public ControlPart<Ex_CaptionButton> {
+ public:
+  CaptionButtonPart(HWND window, int x, int y, int width, int height, int kind) {
+    control_.Create(window, x, y, width, height, kind);
+  }
+  int ButtonKind() const override { return control_.ButtonKind(); }
 };
 
 // An empty picture: the window draws the icon into its background; this is
 // where a press on it lands.
-class CaptionIconPart final : public CaptionPart {
+class CaptionIconPart final : public ControlPart<Ex_PictureBox> {
  public:
   CaptionIconPart(HWND window, int x, int y, int width, int height) {
-    icon_.CreateFromBytes(window, x, y, width, height, {});
+    control_.CreateFromBytes(window, x, y, width, height, {});
   }
-  DrawnControl& Control() override { return icon_; }
   int ButtonKind() const override { return 0; }
-  void Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
-            std::optional<float> height) override {
-    icon_.Move(left, top, width, height);
-  }
-  void SetDisabled(bool disabled) override { icon_.Disabled(disabled ? 1 : 0); }
-  void SetTooltipText(std::string_view text) override { icon_.TooltipText(text); }
-
- private:
-  Ex_PictureBox icon_;
 };
 
 }  // namespace

@@ -55,10 +55,7 @@ int Ex_Button::Create(HWND parent, std::string_view text, int left, int top, int
   effect_ = options.effect.value_or(EffectNone);
   text_ = std::string(text);
   const int visible = options.visible.value_or(1);
-  RegisterControl(parent,
-                  RectF(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width),
-                        static_cast<REAL>(height)),
-                  KindPushButton, {.visible = visible, .focusable = 1});
+  RegisterControl(parent, RectOf(left, top, width, height), KindPushButton, {.visible = visible, .focusable = 1});
   RegisterAccelerator();
   if (options.rounded) {
     rounded_ = *options.rounded != 0 ? 1 : 0;

@@ -46,10 +46,7 @@ int Ex_CaptionButton::Create(HWND parent, int left, int top, int width, int heig
                              const CaptionButtonOptions& options) {
   buttonKind_ = buttonKind;
   const int visible = options.visible.value_or(1);
-  RegisterControl(parent,
-                  RectF(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width),
-                        static_cast<REAL>(height)),
-                  KindCaptionButton, {.visible = visible, .focusable = 1});
+  RegisterControl(parent, RectOf(left, top, width, height), KindCaptionButton, {.visible = visible, .focusable = 1});
   if (visible != 0 && IsCreated()) Redraw();
   return GetId();
 }

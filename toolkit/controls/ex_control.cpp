@@ -204,6 +204,10 @@ LRESULT Ex_Control::OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT Ex_Control::OnEvent(PaintContext&, UINT, WPARAM, LPARAM) { return 0; }
 
+RectF Ex_Control::RectOf(int left, int top, int width, int height) {
+  return RectF(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width), static_cast<REAL>(height));
+}
+
 PaintContext Ex_Control::HereContext(int present) const {
   return PaintContext{Window(), WindowIndex(), Position(), present, Serial()};
 }

@@ -121,6 +121,8 @@ class Ex_Control : public DrawnControl {
   // A context for this control where it stands now (present 1), for
   // operations that paint outside a message from the window.
   PaintContext HereContext(int present = 1) const;
+  // The rectangle of a Create's integer geometry.
+  static RectF RectOf(int left, int top, int width, int height);
 
  private:
   std::string tag_;

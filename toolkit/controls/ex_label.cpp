@@ -40,10 +40,7 @@ int Ex_Label::Create(HWND parent, std::string_view text, int left, int top, int 
   effect_ = options.effect.value_or(EffectNone);
   frameStyle_ = options.frameStyle.value_or(0);
   const int visible = options.visible.value_or(1);
-  RegisterControl(parent,
-                  RectF(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width),
-                        static_cast<REAL>(height)),
-                  KindLabel, {.visible = visible, .focusable = 0});
+  RegisterControl(parent, RectOf(left, top, width, height), KindLabel, {.visible = visible, .focusable = 0});
   if (visible != 0) Redraw();
   return GetId();
 }

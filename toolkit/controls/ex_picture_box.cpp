@@ -7,10 +7,6 @@ namespace {
 
 constexpr std::int32_t kFixedDelay = 10;  // hundredths of a second
 
-RectF RectOf(int left, int top, int width, int height) {
-  return RectF(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width), static_cast<REAL>(height));
-}
-
 }  // namespace
 
 Ex_PictureBox::~Ex_PictureBox() { Remove(); }

@@ -100,8 +100,11 @@ void DrawImageInRect(GpGraphics* graphics, const Ex_Image& image, const RectF& r
     // then put that down in one draw.
     Scratch scratch(Trunc(rect.Width), Trunc(rect.Height));
     if (scratch) {
+      // The attributes apply once, when the composed picture is put down:
+      // applied here as well, a fading alpha would mix the back colour into
+      // the image before the whole is faded again.
       GdipGraphicsClear(scratch.graphics.get(), WithAlpha(back, 255));
-      PutImage(scratch.graphics.get(), handle, whole, whole, attributes);
+      PutImage(scratch.graphics.get(), handle, whole, whole);
       const int fw = Trunc(w > 100 ? 100 : w / 2);
       const int fh = Trunc(h > 100 ? 100 : h / 2);
       const ARGB clear = WithAlpha(back, 0), solid = WithAlpha(back, 255);

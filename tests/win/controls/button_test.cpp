@@ -198,11 +198,6 @@ TEST_F(Button, APictureSitsAtTheLeftCentredVertically) {
   EXPECT_GT(ChannelDistance(back.Pixel(23, 35), 0xFFFF0000), 40);
 }
 
-int RecordClickKind(HWND, int id, tk::DrawnControl*, int kind) {
-  Log().Add("OnClick", "kind " + std::to_string(kind), id);
-  return 0;
-}
-
 TEST_F(Button, AClickReachesTheWindowsClickRoutineWithKindTwo) {
   tk::Ex_Window window;
   HWND handle = Open(window);

@@ -25,11 +25,6 @@ LRESULT RecordWindowCommand(HWND, UINT message, WPARAM wParam, LPARAM) {
   return tk::NotHandled;
 }
 
-int RecordClickKind(HWND, int id, tk::DrawnControl*, int kind) {
-  Log().Add("OnClick", "kind " + std::to_string(kind), id);
-  return 0;
-}
-
 class CaptionButton : public SkinnedWindowTest {
  protected:
   void SetUp() override {

@@ -134,6 +134,12 @@ Ink InkBetween(const Drawn& drawn, const Plain& plain, const RECT& area, int thr
   return ink;
 }
 
+// A click routine that records the kind code it is given.
+inline int RecordClickKind(HWND, int id, tk::DrawnControl*, int kind) {
+  Log().Add("OnClick", "kind " + std::to_string(kind), id);
+  return 0;
+}
+
 // The control's timer as the window keeps it; 0 when none runs.
 inline UINT_PTR TimerOf(const tk::Ex_Control& control) {
   const tk::WindowEntry* window = tk::EntryAt(control.GetWindowIndex());

@@ -137,10 +137,6 @@ TEST_F(Label, AFontArgumentMakesAFontOfItsOwnFreedWhenTheLabelGoes) {
   EXPECT_EQ(GdiplusLedger::DeletedBy("GdipDeleteFont", tk::DefaultFont), 0) << "the shared default font is never freed";
 }
 
-int RecordClickKind(HWND, int id, tk::DrawnControl*, int kind) {
-  Log().Add("OnClick", std::to_string(kind), id);
-  return 0;
-}
 LRESULT EatDrag(HWND, UINT message, WPARAM wParam, LPARAM) {
   if (message != WM_NCLBUTTONDOWN) return tk::NotHandled;
   Log().Add("window", message, static_cast<long long>(wParam));

@@ -523,4 +523,128 @@ TEST(GlowText, DrawsOnlyWhereTheVisualStyleAllows) {
   DestroyWindow(window);
 }
 
+// ---- Cases the first tests could not tell apart ------------------------------
+
+TEST(TextStyled, HotkeyPrefixShowUnderlinesAndHidesTheAmpersandHideOnlyHides) {
+  Box boxes[3];
+  for (int prefix = 0; prefix <= 2; ++prefix) {
+    tvtest::Canvas canvas(80, 30, 0xFFFFFFFF);
+    tk::DrawTextStyled(RectF(5, 5, 70, 20), canvas.Graphics(), "&O", tk::DefaultFont, 0xFF000000, tk::AlignTopLeft,
+                       0, prefix, StringFormatFlagsNoWrap);
+    boxes[prefix] = InkBox(canvas, 0xFFFFFFFF);
+    ASSERT_FALSE(boxes[prefix].Empty()) << "prefix " << prefix;
+  }
+  const Box &none = boxes[0], &show = boxes[1], &hide = boxes[2];
+  EXPECT_GT(none.right - none.left, hide.right - hide.left + 3) << "prefix 0 draws the & as well";
+  EXPECT_EQ(show.top, hide.top) << "the same O";
+  EXPECT_GE(show.bottom, hide.bottom + 1) << "prefix 1 underlines it: " << Describe(show) << " vs " << Describe(hide);
+  EXPECT_LE(std::abs(show.left - hide.left), 1) << "and hides the & too";
+}
+
+TEST(TextStyled, FormatFlagsZeroWrapAndNoWrapKeepsOneLine) {
+  Box boxes[2];
+  const int flags[2] = {0, StringFormatFlagsNoWrap};
+  for (int i = 0; i < 2; ++i) {
+    tvtest::Canvas canvas(120, 80, 0xFFFFFFFF);
+    tk::DrawTextStyled(RectF(5, 5, 50, 70), canvas.Graphics(), "一二三四五六七八九十", tk::DefaultFont, 0xFF000000,
+                       tk::AlignTopLeft, 0, 0, flags[i]);
+    boxes[i] = InkBox(canvas, 0xFFFFFFFF);
+    ASSERT_FALSE(boxes[i].Empty());
+  }
+  EXPECT_GT(boxes[0].bottom - boxes[0].top, 20) << "wrapped onto further lines: " << Describe(boxes[0]);
+  EXPECT_LT(boxes[1].bottom - boxes[1].top, 14) << "one line: " << Describe(boxes[1]);
+}
+
+TEST(ImageInRect, ImageAttributesScaleTheDrawnAlpha) {
+  tk::Ex_Image image = Solid(20, 20, 0xFFFF0000);
+  tk::ImageAttributesPtr attributes;
+  tk::GdipCreateImageAttributes(tk::Out(attributes));
+  ColorMatrix half{};
+  for (int i = 0; i < 5; ++i) half.m[i][i] = 1.0f;
+  half.m[3][3] = 0.5f;
+  tk::GdipSetImageAttributesColorMatrix(attributes.get(), ColorAdjustTypeDefault, TRUE, &half, nullptr,
+                                        ColorMatrixFlagsDefault);
+  struct Case {
+    const char* name;
+    int mode;
+    bool fade;
+    int diameter;
+  };
+  for (const Case& c : {Case{"stretched", 1, false, 0}, Case{"natural size", 0, false, 0},
+                        Case{"rounded", 1, false, 9}, Case{"with faded edges", 0, true, 0}}) {
+    SCOPED_TRACE(c.name);
+    tvtest::Canvas canvas(40, 40, 0);
+    tk::DrawImageInRect(canvas.Graphics(), image, RectF(0, 0, 40, 40), c.diameter, 0x0000FF00, c.mode,
+                        attributes.get(), c.fade);
+    EXPECT_TRUE(PixelAt(canvas, 8, 8, 0x80FF0000, 2)) << "the image at alpha 128, not opaque";
+    if (c.fade) {
+      EXPECT_TRUE(PixelAt(canvas, 35, 35, 0x8000FF00, 2)) << "the back colour too";
+    }
+  }
+}
+
+TEST(NineGrid, AnAsymmetricImageKeepsEachCellInItsPlace) {
+  // 10 x 8: columns 2, 3, 5 wide; rows 1, 4, 3 high; one colour per cell.
+  const ARGB colours[3][3] = {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF},
+                              {0xFFFFFF00, 0xFFFFFFFF, 0xFFFF00FF},
+                              {0xFF00FFFF, 0xFF000000, 0xFFFF8000}};
+  const int columnOf[10] = {0, 0, 1, 1, 1, 2, 2, 2, 2, 2};
+  const int rowOf[8] = {0, 1, 1, 1, 1, 2, 2, 2};
+  tk::Ex_Image image;
+  image.CreateBitmap(10, 8, 0);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      tk::GdipBitmapSetPixel(static_cast<GpBitmap*>(image.Handle()), x, y, colours[rowOf[y]][columnOf[x]]);
+    }
+  }
+  tvtest::Canvas canvas(60, 40, 0);
+  tk::DrawNineGrid(canvas.Graphics(), image.Handle(), RectF(0, 0, 60, 40), RectF(2, 1, 3, 4));
+  // Destination columns 0-1, 2-54, 55-59; rows 0, 1-36, 37-39.
+  const int xs[3] = {1, 28, 57};
+  const int ys[3] = {0, 18, 38};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_TRUE(PixelAt(canvas, xs[column], ys[row], colours[row][column], 8))
+          << "cell row " << row << ", column " << column;
+    }
+  }
+  // The unstretched sides start exactly where their own sizes say (the
+  // stretched centre blends into them over a few pixels).
+  EXPECT_TRUE(PixelAt(canvas, 55, 18, 0xFFFF00FF, 8)) << "the right column is 5 wide";
+  EXPECT_TRUE(PixelAt(canvas, 28, 37, 0xFF000000, 8)) << "the bottom row is 3 high";
+  EXPECT_TRUE(PixelAt(canvas, 1, 1, 0xFFFFFF00, 8)) << "the top row is 1 high";
+}
+
+// The ink a font leaves for one text, as a picture to compare.
+std::vector<std::uint32_t> InkOf(GpFont* font, const char* text) {
+  tvtest::Canvas canvas(120, 30, 0xFFFFFFFF);
+  tk::DrawTextStyled(RectF(2, 2, 116, 26), canvas.Graphics(), text, font, 0xFF000000, tk::AlignTopLeft);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.Pixel(x, y));
+  }
+  return pixels;
+}
+
+int Darkness(const std::vector<std::uint32_t>& pixels) {
+  int sum = 0;
+  for (std::uint32_t p : pixels) sum += 255 - static_cast<int>(p & 0xFF);
+  return sum;
+}
+
+// GdipGetFontStyle answers the same for regular and bold here, so the style
+// is read from the ink.
+TEST(Fonts, StylesShowInTheInk) {
+  const std::string family = tk::FontFamilyName(tk::DefaultFont);
+  tk::FontPtr regular = tk::CreateFontByName(family, 12, FontStyleRegular);
+  tk::FontPtr bold = tk::CreateFontByName(family, 12, FontStyleBold);
+  const auto defaultInk = InkOf(tk::DefaultFont, "国家 Wide");
+  EXPECT_EQ(defaultInk, InkOf(regular.get(), "国家 Wide")) << "the default font is regular";
+  EXPECT_GT(Darkness(InkOf(bold.get(), "国家 Wide")), Darkness(defaultInk) * 11 / 10) << "bold is heavier";
+
+  // An unknown face falls back to the default family, in the style asked for.
+  tk::FontPtr fallbackBold = tk::CreateFontByName("No Such Face 4711", 12, FontStyleBold);
+  EXPECT_EQ(InkOf(fallbackBold.get(), "国家 Wide"), InkOf(bold.get(), "国家 Wide"));
+}
+
 }  // namespace
