@@ -37,12 +37,14 @@ const Ex_Edit::Displayed& Ex_Edit::Display() {
   // knows where it begins on the screen.
   const WideText mask = ToWide(mask_);
   const size_t maskUnits = mask.empty() ? 0 : mask.size() - 1;
-  for (int i = 0, n = CharacterCount(text_); i < n; ++i) {
+  for (size_t at = 0; at < text_.size(); at += CharacterSizeAt(text_, at)) {
     shown.starts.push_back(static_cast<int>(shown.units.size()));
-    const std::string_view bytes = CharactersBetween(text_, i, i + 1);
+    const std::string_view bytes = std::string_view(text_).substr(at, CharacterSizeAt(text_, at));
     if (password) {
       // One mask per byte: a two-byte character shows two.
-      for (size_t b = 0; b < bytes.size(); ++b) shown.units.insert(shown.units.end(), mask.begin(), mask.begin() + static_cast<std::ptrdiff_t>(maskUnits));
+      for (size_t b = 0; b < bytes.size(); ++b) {
+        shown.units.insert(shown.units.end(), mask.begin(), mask.begin() + static_cast<std::ptrdiff_t>(maskUnits));
+      }
     } else {
       AppendUnits(shown.units, bytes);
     }

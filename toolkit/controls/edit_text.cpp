@@ -7,22 +7,21 @@ namespace {
 
 unsigned char ByteAt(std::string_view text, size_t at) { return static_cast<unsigned char>(text[at]); }
 
-// Size of the character starting at byte position at: 2 for a lead byte,
-// except one cut off at the very end, which stands alone.
-size_t CharacterSize(std::string_view text, size_t at) {
-  return IsLeadByte(ByteAt(text, at)) && at + 1 < text.size() ? 2 : 1;
-}
-
 bool CanEndCharacter(unsigned char byte) { return byte >= 0x80 || (byte >= 0x40 && byte != 0x7F); }
 
 bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 }  // namespace
 
+// 2 for a lead byte, except one cut off at the very end, which stands alone.
+size_t CharacterSizeAt(std::string_view text, size_t at) {
+  return IsLeadByte(ByteAt(text, at)) && at + 1 < text.size() ? 2 : 1;
+}
+
 int WideCount(std::string_view text) {
   int wide = 0;
-  for (size_t at = 0; at < text.size(); at += CharacterSize(text, at)) {
-    if (CharacterSize(text, at) == 2) ++wide;
+  for (size_t at = 0; at < text.size(); at += CharacterSizeAt(text, at)) {
+    if (CharacterSizeAt(text, at) == 2) ++wide;
   }
   return wide;
 }
@@ -31,7 +30,7 @@ int CharacterCount(std::string_view text) { return static_cast<int>(text.size())
 
 size_t ByteOffset(std::string_view text, int index) {
   size_t at = 0;
-  for (int i = 0; i < index && at < text.size(); ++i) at += CharacterSize(text, at);
+  for (int i = 0; i < index && at < text.size(); ++i) at += CharacterSizeAt(text, at);
   return std::min(at, text.size());
 }
 
@@ -54,7 +53,7 @@ void InsertBeforeCharacter(std::string& text, int index, std::string_view bytes)
 size_t WholeCharactersWithin(std::string_view text, size_t maxBytes) {
   size_t at = 0;
   while (at < text.size()) {
-    const size_t next = at + CharacterSize(text, at);
+    const size_t next = at + CharacterSizeAt(text, at);
     if (next > maxBytes) break;
     at = next;
   }

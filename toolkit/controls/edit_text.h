@@ -27,6 +27,8 @@ enum EditMode : int {
 
 inline bool IsLeadByte(unsigned char byte) { return byte >= 0x80; }
 
+// Size of the character that starts at byte position at.
+size_t CharacterSizeAt(std::string_view text, size_t at);
 // Two-byte characters in text; a lead byte cut off at the very end is a
 // one-byte character.
 int WideCount(std::string_view text);

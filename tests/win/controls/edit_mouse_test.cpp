@@ -56,6 +56,13 @@ TEST_F(EditMouse, ClicksPutTheCaretAtTheNearerEdgeOfTheCharacter) {
   const int scrolledCells = static_cast<int>(-Limit() / Cell());
   EXPECT_EQ(edit.CaretIndex(), 2 + scrolledCells);
   EXPECT_FLOAT_EQ(edit.ScrollX(), Limit());
+
+  // Moved, the box takes its text and caret along.
+  Key(handle, VK_HOME);
+  edit.Left(kBoxX + 40);
+  Click(handle, CellLeft(5) + 40 + third, 50);
+  EXPECT_EQ(edit.CaretIndex(), 5);
+  EXPECT_FLOAT_EQ(edit.CaretX(), static_cast<float>(CellLeft(5) + 40));
 }
 
 TEST_F(EditMouse, ADragBeyondTheBoxScrollsToEitherEndAndNoFurther) {

@@ -68,6 +68,16 @@ TEST_F(EditTest, TheSelectionIsFilledWithItsColourInsideTheTextRectangle) {
   const int twoCells = 22 + static_cast<int>(2 * Cell());
   EXPECT_TRUE(PixelAt(back, twoCells - 1, top, kSelectedPixel, 1));
   EXPECT_TRUE(PixelAt(back, twoCells, top, kBoxPixel, 1));
+
+  // One made with the mouse shows as soon as the button is released.
+  const int y = (top + bottom) / 2;
+  Click(handle, 30, y);
+  ASSERT_EQ(edit.SelectedText(), "");
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(22 + static_cast<int>(4 * Cell()), y));
+  SendMessageA(handle, WM_LBUTTONUP, 0, Point(right + 20, y));
+  ASSERT_EQ(edit.SelectedText(), "cd");
+  EXPECT_TRUE(PixelAt(back, space, top, kBoxPixel, 1));
+  EXPECT_TRUE(PixelAt(back, right - 1, top, kSelectedPixel, 1));
 }
 
 // The caret's pixels on a surface: its column from the line's top for
@@ -134,8 +144,9 @@ TEST_F(EditTest, TheCaretIsDrawnOnTheScreenNeverIntoTheBackBufferAndBlinks) {
     }
   }
 
-  // Typing shows it at once at its new place.
+  // Typing shows it at once at its new place (and starts its blink afresh).
   Type(handle, "x");
+  KillTimer(handle, timer);
   Settle();
   const int typed = static_cast<int>(edit.CaretX());
   EXPECT_EQ(typed, x + static_cast<int>(Cell()));
@@ -225,8 +236,10 @@ TEST_F(EditTest, AThousandBoxesCreatedUsedAndRemovedLeaveNoObjectBehind) {
   GdiplusLedger gdiplus;
   // Only what this program imports can be called; the rest needs no hook.
   GdiLedger gdi;
+  // The application keeps its box objects for the whole run: what a box
+  // made must go when it is removed, not when the object goes.
+  Ex_Edit edit;
   for (int cycle = 0; cycle < 1000; ++cycle) {
-    Ex_Edit edit;
     tk::EditOptions options;
     if (cycle % 2 == 1) options.font.size = 14.0f;  // a font of its own
     edit.Create(handle, "路径", 20, 40, 150, 24, options);
@@ -238,8 +251,8 @@ TEST_F(EditTest, AThousandBoxesCreatedUsedAndRemovedLeaveNoObjectBehind) {
     edit.Remove();
   }
   EXPECT_EQ(GdiplusLedger::Made()["GdipCloneStringFormat"], 1000) << "the hooks saw the boxes";
-  EXPECT_GT(GdiLedger::Calls()["BitBlt"], 1000);
   EXPECT_EQ(GdiplusLedger::Made()["GdipCreateFont"], 500);
+  EXPECT_GT(GdiLedger::Calls()["BitBlt"], 1000);
   EXPECT_TRUE(GdiplusLedger::Live().empty()) << GdiplusLedger::Live().size() << " GDI+ objects left, e.g. "
                                              << GdiplusLedger::Live().begin()->second;
   EXPECT_TRUE(GdiLedger::Live().empty()) << GdiLedger::Live().size() << " GDI objects left";

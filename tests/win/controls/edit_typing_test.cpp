@@ -305,6 +305,11 @@ TEST_F(EditTest, DoubleByteTextTypedPastedAndDeleted) {
   Type(handle, "\xD6\xD0");
   EXPECT_EQ(edit.Text(), "中");
   EXPECT_EQ(edit.CaretIndex(), 1);
+
+  // A new text puts the caret, index and place, at its start.
+  edit.Text("ab");
+  EXPECT_EQ(edit.CaretIndex(), 0);
+  EXPECT_FLOAT_EQ(edit.CaretX(), CellX(edit, 0));
 }
 
 TEST_F(EditTest, OneWaitingLeadByteForAllEditBoxes) {
@@ -319,6 +324,50 @@ TEST_F(EditTest, OneWaitingLeadByteForAllEditBoxes) {
   Type(handle, "\xD0");
   EXPECT_EQ(first.Text(), "");
   EXPECT_EQ(second.Text(), "中") << "the lead byte typed into the first box";
+
+  // A pasted text is whole: a lead byte typed before it waits for no byte of it.
+  Type(handle, "\xD6");
+  PutUnicodeOnClipboard(L"Pa");
+  Key(handle, 'V', {VK_CONTROL});
+  EXPECT_EQ(second.Text(), "中Pa");
+}
+
+// What a paint drew, by the scroll it drew with.
+Ex_Edit* g_painted = nullptr;
+float g_paintedScroll = 1;
+void RecordScroll(int, int) { g_paintedScroll = g_painted->ScrollX(); }
+
+TEST_F(EditTest, EveryKeyPaintsTheTextWhereTheCaretWasScrolledTo) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  Ex_Edit edit;
+  edit.Create(handle, "0123456789012345678901234567890123456789", 20, 40, 100, 24);
+  Focus(handle, edit);
+  g_painted = &edit;
+  edit.SetPaintHook(RecordScroll);
+  struct Step {
+    int key;
+    bool shift;
+    int presses;
+  };
+  const Step steps[] = {{VK_END, false, 1},  {VK_LEFT, false, 30}, {VK_RIGHT, false, 30}, {VK_HOME, false, 1},
+                        {VK_RIGHT, true, 25}, {VK_END, true, 1},   {VK_LEFT, true, 30},  {VK_HOME, true, 1}};
+  for (const Step& step : steps) {
+    for (int i = 0; i < step.presses; ++i) {
+      g_paintedScroll = 1;
+      if (step.shift) {
+        Key(handle, step.key, {VK_SHIFT});
+      } else {
+        Key(handle, step.key);
+      }
+      SCOPED_TRACE("key " + std::to_string(step.key) + (step.shift ? " with Shift" : "") + ", press " +
+                   std::to_string(i + 1));
+      EXPECT_EQ(g_paintedScroll, edit.ScrollX()) << "painted with the scroll it ends with";
+      EXPECT_GE(edit.CaretX(), edit.TextRect().X) << "the caret in view";
+      EXPECT_LE(edit.CaretX(), edit.TextRect().X + edit.TextRect().Width);
+    }
+  }
+  g_painted = nullptr;
 }
 
 }  // namespace
