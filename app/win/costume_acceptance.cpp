@@ -5,9 +5,8 @@
 #include "app/class_detection.h"
 #include "app/costume_header.h"
 #include "app/file_io.h"
-#include "app/generate_patch.h"
 #include "app/npk_format.h"
-#include "app/win/message_box.h"
+#include "app/win/patch_messages.h"
 #include "app/win/program.h"
 #include "app/win/program_objects.h"
 #include "form/form.h"
@@ -18,18 +17,14 @@ namespace {
 
 using namespace form::main_form;
 
-void RefuseAsNotImg() {
-  ShowMessage({.text = "非Img格式文件！", .buttonSet = MsgBoxButtonsOk, .caption = "Tarnwick", .iconCode = MsgBoxIconError});
-}
+void RefuseAsNotImg() { ShowMessage(Program().mainWindowHandle, NotImgFileMessage); }
 
 // The drop-down follows a costume made for exactly one class; any other
 // costume leaves the user's choice alone.
 void ChooseClassOf(const std::string& path) {
   const std::optional<int> row = ClassRowForHead(ReadFileHead(path, ImgHeaderSize));
   if (!row) return;
-  form::Form* mainForm = MainForm();
-  form::Control* classList = mainForm != nullptr ? mainForm->FindControl(ClassList) : nullptr;
-  if (classList != nullptr && IsWindow(classList->Handle())) classList->Selection(*row);
+  if (form::Control* classList = LiveMainFormControl(ClassList)) classList->Selection(*row);
 }
 
 }  // namespace

@@ -1,23 +1,13 @@
 #include "app/win/main_window_services.h"
 
-#include "app/win/message_box.h"
 #include "app/win/program.h"
 #include "app/win/program_objects.h"
-#include "form/form.h"
+#include "form/control.h"
 #include "form/main_form.h"
 
 namespace app {
-namespace {
 
-// A control of the main form whose window is still there (a box's modal
-// loop may have seen the window closed).
-form::Control* LiveFormControl(std::string_view name) {
-  form::Form* mainForm = MainForm();
-  form::Control* control = mainForm != nullptr ? mainForm->FindControl(name) : nullptr;
-  return control != nullptr && IsWindow(control->Handle()) ? control : nullptr;
-}
-
-}  // namespace
+MainWindowPatchServices::MainWindowPatchServices() : WindowPatchServices(Program().mainWindowHandle) {}
 
 std::string MainWindowPatchServices::PathText() {
   ProgramObjects& p = Program();
@@ -25,14 +15,12 @@ std::string MainWindowPatchServices::PathText() {
 }
 
 int MainWindowPatchServices::ClassIndex() {
-  form::Control* classList = LiveFormControl(form::main_form::ClassList);
+  form::Control* classList = LiveMainFormControl(form::main_form::ClassList);
   return classList != nullptr ? classList->Selection() : -1;
 }
 
-int MainWindowPatchServices::MsgBox(const MsgBoxRequest& box) { return ShowMessage(box); }
-
 void MainWindowPatchServices::FocusPathField() {
-  if (form::Control* field = LiveFormControl(form::main_form::PathEdit)) field->Focus();
+  if (form::Control* field = LiveMainFormControl(form::main_form::PathEdit)) field->Focus();
 }
 
 }  // namespace app

@@ -1,15 +1,16 @@
 #pragma once
 // Patch generation's view of the main window: the path box's text, the class
-// drop-down's choice, the message box and the focus, plus the real files.
-#include "app/generate_patch.h"
+// drop-down's choice and the focus, with boxes owned by the window and the
+// real files.
+#include "app/win/patch_messages.h"
 
 namespace app {
 
-class MainWindowPatchServices final : public DiskPatchServices {
+class MainWindowPatchServices final : public WindowPatchServices {
  public:
+  MainWindowPatchServices();
   std::string PathText() override;
   int ClassIndex() override;
-  int MsgBox(const MsgBoxRequest& box) override;
   void FocusPathField() override;
 };
 

@@ -68,6 +68,12 @@ form::Form* MainForm() {
   return slot ? &*slot : nullptr;
 }
 
+form::Control* LiveMainFormControl(std::string_view name) {
+  form::Form* mainForm = MainForm();
+  form::Control* control = mainForm != nullptr ? mainForm->FindControl(name) : nullptr;
+  return control != nullptr && IsWindow(control->Handle()) ? control : nullptr;
+}
+
 bool StartProgram(int showCommand) {
   ConstructProgramObjects();
   RegisterExitCleanUp();

@@ -5,7 +5,10 @@
 // ends.
 #include <windows.h>
 
+#include <string_view>
+
 namespace form {
+class Control;
 class Form;
 }
 
@@ -30,5 +33,9 @@ int RunProgram(int showCommand);
 
 // The main form from its loading to EndProgram; null otherwise.
 form::Form* MainForm();
+
+// A control of the main form whose window is still there; null when the
+// form or the window has gone (a box's modal loop may have seen it closed).
+form::Control* LiveMainFormControl(std::string_view name);
 
 }  // namespace app

@@ -228,8 +228,9 @@ Layout ShowAndRead(HWND owner, const std::string& text, tk::MsgBoxOptions option
 }
 
 TEST_F(MsgBox, TextGoesRightOfTheIconOrFromTheLeftAndOneLineSitsLower) {
-  const RectF one = Measured("一行"), three = Measured(Lines(3));
+  const RectF one = Measured("一行"), two = Measured(Lines(2)), three = Measured(Lines(3));
   ASSERT_LT(one.Height, 30);
+  ASSERT_LT(two.Height, 30) << "two lines of the 12-pixel font are still under 30";
   ASSERT_GE(three.Height, 30);
   ASSERT_LE(three.Height, 50) << "three lines still fit the box";
   struct Case {
@@ -242,6 +243,7 @@ TEST_F(MsgBox, TextGoesRightOfTheIconOrFromTheLeftAndOneLineSitsLower) {
       {"icon 128, one line", "一行", 128, RectF(85, 47, 200, 50)},
       {"icon 16, three lines", Lines(3), 16, RectF(85, 43, 200, 50)},
       {"no icon, one line", "一行", 0, RectF(30, 47, 260, 50)},
+      {"no icon, two lines", Lines(2), 0, RectF(30, 47, 260, 50)},
       {"no icon, three lines", Lines(3), 0, RectF(30, 43, 260, 50)},
   };
   HWND owner = PlainOwner();
