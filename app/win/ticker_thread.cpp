@@ -24,22 +24,37 @@ RECT PlaceOf(HWND window) {
   return r;
 }
 
+// Keeps the labels' places itself and moves a label's window only while it
+// is in view or comes into view or leaves it: the captions stacked out of
+// view wait where they are, and reach their place as they come in. What
+// the strip shows is the same; the form's thread is called for two or
+// three windows a pass instead of all of them.
 class WindowMotion : public TickerMotion {
  public:
-  explicit WindowMotion(const TickerThread::Shared& shared) : shared_(shared) {}
+  explicit WindowMotion(const TickerThread::Shared& shared) : shared_(shared) {
+    for (const HWND label : shared_.labels) {
+      const RECT r = PlaceOf(label);
+      tops_.push_back(r.top);
+      heights_.push_back(r.bottom - r.top);
+    }
+    RECT view{};
+    if (!shared_.labels.empty()) GetClientRect(GetParent(shared_.labels.front()), &view);
+    viewHeight_ = view.bottom;
+  }
 
   int LabelCount() const override { return static_cast<int>(shared_.labels.size()); }
-  int Top(int label) const override { return PlaceOf(Window(label)).top; }
-  int Height(int label) const override {
-    const RECT r = PlaceOf(Window(label));
-    return r.bottom - r.top;
-  }
+  int Top(int label) const override { return tops_[Index(label)]; }
+  int Height(int label) const override { return heights_[Index(label)]; }
   bool MoveTo(int label, int top) override {
-    const HWND window = Window(label);
-    if (Stopping() || !IsWindow(window)) return false;
-    // Carried out by the form's thread while this one waits.
-    SetWindowPos(window, nullptr, PlaceOf(window).left, top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    const size_t i = Index(label);
+    if (InView(tops_[i], heights_[i]) || InView(top, heights_[i])) {
+      const HWND window = shared_.labels[i];
+      if (Stopping() || !IsWindow(window)) return false;
+      // Carried out by the form's thread while this one waits.
+      SetWindowPos(window, nullptr, PlaceOf(window).left, top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+    tops_[i] = top;
     return true;
   }
   bool Sleep(int milliseconds) override {
@@ -54,10 +69,14 @@ class WindowMotion : public TickerMotion {
   }
 
  private:
-  HWND Window(int label) const { return shared_.labels[static_cast<size_t>(label - 1)]; }
+  static size_t Index(int label) { return static_cast<size_t>(label - 1); }
+  bool InView(int top, int height) const { return top < viewHeight_ && top + height > 0; }
   bool Stopping() const { return WaitForSingleObject(shared_.stop.get(), 0) != WAIT_TIMEOUT; }
 
   const TickerThread::Shared& shared_;
+  std::vector<int> tops_;
+  std::vector<int> heights_;
+  int viewHeight_ = 0;
 };
 
 DWORD WINAPI WorkerMain(void* parameter) {

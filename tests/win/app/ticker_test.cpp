@@ -71,13 +71,13 @@ class TickerStrip : public ::testing::Test {
     return at == tops.end() ? -1 : static_cast<int>(at - tops.begin());
   }
   // Waits for a rest of the strip: a caption one pixel below its place (or
-  // the first one in place) twice 150 ms apart. The resting caption's index.
+  // the first one in place) twice 300 ms apart. The resting caption's index.
   static int WaitForRest() {
     int resting = -1;
     PumpUntil(
         [&] {
           const std::vector<int> before = Tops();
-          PumpFor(150);
+          PumpFor(300);
           const std::vector<int> after = Tops();
           if (before != after) return false;
           resting = LabelAt(after, 1);
@@ -158,10 +158,23 @@ TEST_F(TickerStrip, CaptionsShowTheSkinBeneathThemWithoutTrailsWhileResting) {
     }
   }
   EXPECT_GT(ink, 40) << "a caption shows";
-  // What a fresh paint of the whole strip shows is what was there already.
-  RedrawWindow(w_->Viewport().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  PumpFor(30);
-  EXPECT_TRUE(Capture() == resting) << "left-over pixels of earlier frames";
+  // What a fresh paint of the whole strip shows is what was there already
+  // (asked again if the rest ended meanwhile).
+  bool same = false;
+  for (int attempt = 0; attempt < 3 && !same; ++attempt) {
+    if (attempt > 0) {
+      ASSERT_GE(WaitForRest(), 0);
+    }
+    const std::vector<int> tops = Tops();
+    const Strip before = Capture();
+    RedrawWindow(w_->Viewport().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(30);
+    const Strip after = Capture();
+    if (Tops() != tops) continue;
+    EXPECT_TRUE(after == before) << "left-over pixels of earlier frames";
+    same = true;
+  }
+  EXPECT_TRUE(same) << "no rest lasted long enough to compare";
 }
 
 TEST_F(TickerStrip, FramesWhileTheStripMovesNeverShowAnEmptyOrErasedStrip) {
@@ -195,17 +208,19 @@ TEST_F(TickerStrip, FramesWhileTheStripMovesNeverShowAnEmptyOrErasedStrip) {
 TEST_F(TickerStrip, APressOpensThePressedCaptionsOwnLinkAlsoWhileTheStripMoves) {
   BrowserRecord browser;
   const RECT view = ScreenRect(w_->Viewport().Handle());
-  const POINT at{view.left + 30, view.top + 7};
+  // Row 2: a caption covers it from one pixel below its place until it has
+  // scrolled 11 pixels out.
+  const POINT at{view.left + 30, view.top + 2};
   size_t seen = 0;
 
-  // While it moves: a caption that has just started to leave still covers row 7.
+  // While it moves: a caption that has just started to leave.
   int moving = -1;
   std::vector<int> before;
   ASSERT_TRUE(PumpUntil(
       [&] {
         before = Tops();
         for (size_t i = 0; i < before.size(); ++i) {
-          if (before[i] >= -4 && before[i] <= -1) moving = static_cast<int>(i);
+          if (before[i] >= -3 && before[i] <= -1) moving = static_cast<int>(i);
         }
         return moving >= 0;
       },
