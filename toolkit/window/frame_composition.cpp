@@ -386,6 +386,9 @@ void RestoreFrameEdge(int windowIndex, const RectF& rect, bool redrawFrame) {
   }
   if (entry->Layered() && m == 5) {
     const RectF inner(5, 5, width - 10, height - 10);
+    // Only the window's part of the back buffer: clearing the rest of it
+    // (it is as large as the screen allows) costs a frame's time for nothing.
+    SetClipRect(g, RectF(0, 0, width, height));
     SetClipRect(g, inner, CombineModeExclude);
     GdipGraphicsClear(g, kTransparentWhite);
     if (redrawFrame) DrawShadow(g, inner, corner, 0);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/class_detection.h"
 #include "app/class_table.h"
 #include "app/costume_header.h"
 #include "app/file_io.h"
@@ -26,10 +27,6 @@ namespace npkpatch {
 namespace {
 
 std::optional<app::ImgHeader> PlaceholderHeader(int row) { return app::ReadImgHeader(app::BuiltinTemplate(row).placeholder); }
-
-bool SameHeader(const app::ImgHeader& a, const app::ImgHeader& b) {
-  return a.form == b.form && a.frameCount == b.frameCount;
-}
 
 // Where the patch goes: into --out when it is a folder, to --out itself
 // otherwise, else into the default folder.
@@ -78,16 +75,6 @@ struct PatchSource {
   app::ByteView npk, placeholder;
   std::string outputName;
 };
-
-// The class row for --class auto: the placeholder with the costume's header
-// form and frame count (the pair is unique over the rows).
-std::optional<int> RowForHeader(const app::ImgHeader& header) {
-  for (int row = 0; row < app::ClassCount; ++row) {
-    const std::optional<app::ImgHeader> placeholder = PlaceholderHeader(row);
-    if (placeholder && SameHeader(*placeholder, header)) return row;
-  }
-  return std::nullopt;
-}
 
 // True when the target is one of the files the patch is made from (through
 // whatever names or links): replacing it would destroy an input.
@@ -162,7 +149,7 @@ int Generate(const Request& request) {
     if (request.autoClass) {
       const std::optional<app::ImgHeader> header = app::ReadImgHeader(head);
       if (!header) return Fail(path + ": the IMG header is cut short, so no class can be chosen; give --class <index>");
-      row = RowForHeader(*header);
+      row = app::ClassRowForHeader(*header);
       if (!row)
         return Fail(path + ": no class takes an IMG of " + app::DescribeImgHeader(*header) + " (see npkpatch --list)");
     }

@@ -44,6 +44,7 @@ class GdiplusLedger {
     Maker<16>("GdipCreateRegion", &tk::GdipCreateRegion);
     Maker<17>("GdipCloneImage", &tk::GdipCloneImage);
     Maker<18>("GdipCreateBitmapFromHBITMAP", &tk::GdipCreateBitmapFromHBITMAP);
+    Maker<29>("GdipCloneBitmapArea", &tk::GdipCloneBitmapArea);
     Releaser<19>("GdipDeleteFont", &tk::GdipDeleteFont);
     Releaser<20>("GdipDeleteBrush", &tk::GdipDeleteBrush);
     Releaser<21>("GdipDeletePen", &tk::GdipDeletePen);
@@ -90,7 +91,7 @@ class GdiplusLedger {
   }
 
  private:
-  static constexpr size_t kSlots = 29;
+  static constexpr size_t kSlots = 30;
 
   template <size_t Slot, class... A>
   static tk::GpStatus WINGDIPAPI MadeObject(A... args) {

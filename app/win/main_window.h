@@ -1,0 +1,19 @@
+#pragma once
+// The main window: the drawn controls laid over the main form's design
+// controls when the form is created, and the routine that takes their clicks.
+#include <windows.h>
+
+namespace tk {
+class DrawnControl;
+}
+
+namespace app {
+
+// The form's created event: runs once, before the form is first shown.
+void OnMainWindowCreated();
+
+// The main window's click routine: only push buttons act; the browse button
+// runs the browse path, the generate button the patch generation.
+int OnControlClick(HWND window, int controlId, tk::DrawnControl* owner, int kind);
+
+}  // namespace app

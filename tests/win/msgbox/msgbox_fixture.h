@@ -1,0 +1,246 @@
+#pragma once
+// Shared pieces of the message-box tests: the box's start-up (caption parts
+// and icon strip), a driver that acts on the open box from a thread timer
+// while Ex_MsgBox runs its own loop, posted keys and clicks, recorders of
+// MessageBeep and EnableWindow, and an owner window to hand the box.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/images/builtin_images.h"
+#include "win/support/toolkit_env.h"
+#include "toolkit/controls/caption_factory.h"
+#include "toolkit/msgbox/ex_msgbox.h"
+#include "win/support/import_hook.h"
+#include "win/window/window_fixture.h"
+
+namespace tvtest {
+
+// After the toolkit's own start-up (toolkit_env.h): what the program sets
+// up for its boxes.
+class MsgBoxEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    tk::InstallCaptionParts();
+    tk::SetMsgBoxIconStrip(data::MsgBoxIconStripPng());
+  }
+};
+inline ::testing::Environment* const kMsgBoxEnvironment =
+    ::testing::AddGlobalTestEnvironment(new MsgBoxEnvironment);
+
+// The window of the box being shown; null between boxes.
+inline HWND OpenBox() {
+  const tk::WindowEntry* entry = tk::EntryAt(tk::MsgBoxWindow().WindowIndex());
+  return entry != nullptr ? entry->handle : nullptr;
+}
+
+// Shown and its first frame in: from now on it takes clicks.
+inline bool BoxReady(HWND box) { return IsWindowVisible(box) && tk::MsgBoxWindow().Redrawing() == 0; }
+
+// ---- Input, posted as the system would queue it -----------------------------
+
+inline void PostKey(HWND window, WPARAM key) {
+  PostMessageA(window, WM_KEYDOWN, key, 1);
+  PostMessageA(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+// Alt held: bit 29 of the key data.
+inline void PostAltF4(HWND window) { PostMessageA(window, WM_SYSKEYDOWN, VK_F4, static_cast<LPARAM>(0x20000001u)); }
+
+inline void PostClick(HWND window, int x, int y) {
+  PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// A click in the middle of a control.
+inline void PostClickOn(HWND window, const tk::RectF& r) {
+  PostClick(window, static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + r.Height / 2));
+}
+
+// The caption close button of the open box.
+inline tk::RectF CloseButtonRect() {
+  tk::Ex_Window& window = tk::MsgBoxWindow();
+  const int index = window.WindowIndex();
+  const tk::ControlEntry* entry =
+      tk::ControlEntryAt(index, tk::FindControlPosition(index, window.CaptionButtonId(tk::CaptionCloseBit)));
+  return entry != nullptr ? entry->rect : tk::RectF();
+}
+
+// ---- The driver -------------------------------------------------------------
+
+// When a step may act on a box: once it is shown (keys), or once its first
+// frame is in too (mouse input is not routed before).
+enum class BoxWait { Shown, FirstFrame };
+
+// Acts on the box from a thread timer (10 ms), which Ex_MsgBox's own loop
+// dispatches: each step runs once, in order, as soon as a box is ready.
+// Posted input is handled before the next tick (the queue delivers posted
+// messages before timer messages), so a step that closes a box is done
+// before the next step looks for one. A box still open after the time limit
+// is destroyed, so that no test can hang.
+class BoxDriver {
+ public:
+  using Step = std::function<void(HWND box)>;
+
+  explicit BoxDriver(std::vector<Step> steps, BoxWait wait = BoxWait::FirstFrame, ULONGLONG limitMs = 10000)
+      : steps_(std::move(steps)), wait_(wait), limit_(limitMs), start_(GetTickCount64()) {
+    self_ = this;
+    timer_ = SetTimer(nullptr, 0, 10, &Tick);
+  }
+  ~BoxDriver() {
+    KillTimer(nullptr, timer_);
+    self_ = nullptr;
+  }
+  BoxDriver(const BoxDriver&) = delete;
+  BoxDriver& operator=(const BoxDriver&) = delete;
+
+  size_t StepsRun() const { return next_; }
+  bool TimedOut() const { return timedOut_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (self_ != nullptr) self_->Step1();
+  }
+  void Step1() {
+    const HWND box = OpenBox();
+    if (box == nullptr) return;
+    if (GetTickCount64() - start_ > limit_) {
+      timedOut_ = true;
+      DestroyWindow(box);
+      return;
+    }
+    const bool ready = wait_ == BoxWait::Shown ? IsWindowVisible(box) != FALSE : BoxReady(box);
+    if (next_ < steps_.size() && ready) steps_[next_++](box);
+  }
+
+  static inline BoxDriver* self_ = nullptr;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  BoxWait wait_;
+  ULONGLONG limit_;
+  ULONGLONG start_;
+  UINT_PTR timer_ = 0;
+  bool timedOut_ = false;
+};
+
+// ---- Recorders of system calls ----------------------------------------------
+
+class BeepRecorder {
+ public:
+  BeepRecorder() : hook_("user32.dll", "MessageBeep", reinterpret_cast<void*>(&Record)) { Calls().clear(); }
+  bool Installed() const { return hook_.Installed(); }
+  static std::vector<UINT>& Calls() {
+    static std::vector<UINT> calls;
+    return calls;
+  }
+
+ private:
+  // Recorded, not sounded.
+  static BOOL WINAPI Record(UINT type) {
+    Calls().push_back(type);
+    return TRUE;
+  }
+  ImportHook hook_;
+};
+
+class EnableRecorder {
+ public:
+  EnableRecorder() : hook_("user32.dll", "EnableWindow", reinterpret_cast<void*>(&Record)) {
+    Calls().clear();
+    self_ = this;
+  }
+  ~EnableRecorder() { self_ = nullptr; }
+  bool Installed() const { return hook_.Installed(); }
+  static std::vector<std::pair<HWND, BOOL>>& Calls() {
+    static std::vector<std::pair<HWND, BOOL>> calls;
+    return calls;
+  }
+
+ private:
+  static BOOL WINAPI Record(HWND window, BOOL enable) {
+    Calls().emplace_back(window, enable);
+    return self_->hook_.Original<decltype(&Record)>()(window, enable);
+  }
+  static inline EnableRecorder* self_ = nullptr;
+  ImportHook hook_;
+};
+
+// ---- What a box shows ---------------------------------------------------------
+
+struct ShownButton {
+  std::string caption;
+  std::string tag;
+  tk::RectF rect;
+  bool focused = false;
+};
+
+// The push buttons registered in the box, from left to right.
+inline std::vector<ShownButton> ButtonsOf(HWND box) {
+  std::vector<ShownButton> shown;
+  const int index = tk::FindWindowIndex(box);
+  const tk::WindowEntry* entry = tk::EntryAt(index);
+  if (entry == nullptr) return shown;
+  for (const tk::ControlEntry& control : entry->controls) {
+    if (control.kind != tk::KindPushButton) continue;
+    auto* button = static_cast<tk::Ex_Button*>(control.control);
+    shown.push_back({button->Text(), button->Tag(), control.rect, button->HasFocus() == 1});
+  }
+  std::sort(shown.begin(), shown.end(), [](const ShownButton& a, const ShownButton& b) { return a.rect.X < b.rect.X; });
+  return shown;
+}
+
+inline std::string TitleOf(HWND window) {
+  char title[256] = {};
+  GetWindowTextA(window, title, sizeof(title));
+  return title;
+}
+
+inline RECT FrameOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+// ---- The fixture --------------------------------------------------------------
+
+class MsgBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ParkCursor();
+    FlushMessages();
+  }
+  void TearDown() override {
+    for (HWND window : windows_) {
+      if (IsWindow(window)) DestroyWindow(window);
+    }
+    FlushMessages();
+  }
+
+  // A plain top-level window, shown and active, to own boxes.
+  HWND PlainOwner(const char* title = "Owner") {
+    HWND owner = MakeTopLevel(300, 120, WS_POPUP | WS_CAPTION | WS_SYSMENU, title, 60, 60);
+    windows_.push_back(owner);
+    ShowWindow(owner, SW_SHOW);
+    SetActiveWindow(owner);
+    FlushMessages();
+    return owner;
+  }
+  // A skinned window, shown and active, to own boxes.
+  HWND SkinnedOwner(tk::Ex_Window& window, tk::WindowOptions options, int width = 300, int height = 120) {
+    HWND owner = MakeTopLevel(width, height, WS_POPUP, "Skinned owner", 60, 60);
+    windows_.push_back(owner);
+    window.Create(owner, options);
+    FinishFadeIn(owner, window);
+    ShowWindow(owner, SW_SHOW);
+    SetActiveWindow(owner);
+    FlushMessages();
+    return owner;
+  }
+
+  std::vector<HWND> windows_;
+};
+
+}  // namespace tvtest

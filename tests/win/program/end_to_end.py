@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""The real TarnwickVelmora.exe from start to close, driven only by real input
+(xdotool's pointer and keys through the X server, and drag_files.exe, which
+drags files through OLE while it moves the pointer) and watched only from
+outside: window titles and places, screenshots, the files on the prefix's
+desktop.
+
+Runs on the X display in DISPLAY. Every step says what it waits for; the
+first step whose expectation fails ends the run with its reason.
+"""
+import argparse
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+MAIN_TITLE = "TarnwickVelmora V1.1"
+DIALOG_TITLE = "打开"
+ASK_TITLE = "询问:"
+BOX_TITLE = "Tarnwick"
+
+# The main window's place on the screen and its controls' centres in it.
+WINDOW = (50, 50, 420, 110)
+BROWSE = (50 + 315 + 48, 50 + 29 + 10)
+GENERATE = (50 + 105 + 153, 50 + 56 + 10)
+CLASS_LIST = (50 + 10 + 46, 50 + 56 + 10)
+CLOSE = (50 + 420 - 20, 50 + 9)
+OUTSIDE = (1200, 1000)
+
+# Class rows: (template file stem, output file name).
+GUNNER = ("04", "sprite(男枪手无时装修改补丁).NPK")
+MAGE = ("06", "sprite(男法师无时装修改补丁).NPK")
+KNIGHT = ("08", "sprite(黑暗武士无时装修改补丁).NPK")
+
+
+class Failed(Exception):
+    pass
+
+
+def run(*command, check=True):
+    result = subprocess.run(command, capture_output=True, text=True)
+    if check and result.returncode != 0:
+        raise Failed(f"{' '.join(command)}: {result.stderr.strip()}")
+    return result.stdout
+
+
+def windows():
+    """Titles of the named X windows, one entry per window."""
+    ids = subprocess.run(["xdotool", "search", "--name", "."], capture_output=True, text=True).stdout.split()
+    titles = {}
+    for wid in ids:
+        name = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
+        if name and name != "Default IME":
+            titles[wid] = name
+    return titles
+
+
+def wait_for(title, timeout=8.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for wid, name in windows().items():
+            if name == title:
+                return wid
+        time.sleep(0.1)
+    raise Failed(f"no window {title!r} appeared; shown: {sorted(windows().values())}")
+
+
+def wait_gone(title, timeout=8.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if title not in windows().values():
+            return
+        time.sleep(0.1)
+    raise Failed(f"window {title!r} did not go away")
+
+
+def expect_no_window(titles, seconds=1.5):
+    """None of these windows shows up for a while."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        shown = set(windows().values()) & set(titles)
+        if shown:
+            raise Failed(f"unexpected window {sorted(shown)}")
+        time.sleep(0.1)
+
+
+def geometry(wid):
+    fields = dict(line.split("=", 1) for line in run("xdotool", "getwindowgeometry", "--shell", wid).split())
+    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+
+def point(at):
+    run("xdotool", "mousemove", str(at[0]), str(at[1]))
+    time.sleep(0.4)
+
+
+def click(at):
+    point(at)
+    run("xdotool", "click", "1")
+    time.sleep(0.3)
+
+
+def key(*keys):
+    run("xdotool", "key", *keys)
+    time.sleep(0.3)
+
+
+def shot(path, area=None):
+    command = ["import", "-window", "root"]
+    if area:
+        x, y, w, h = area
+        command += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+    run(*command, path)
+
+
+def pixels(area):
+    """The raw RGB bytes of a screen area."""
+    x, y, w, h = area
+    return subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "rgb:-"],
+                          capture_output=True, check=True).stdout
+
+
+def box_button(wid, slot):
+    """Centre of a message box's push button: slot 0 is the rightmost."""
+    x, y, w, h = geometry(wid)
+    return x + w - (83, 158, 233)[slot] + 35, y + h - 36 + 12
+
+
+def press_on(title, *keys):
+    """Keys to a window: without a window manager the X server gives the
+    keyboard to the window under the pointer, so the pointer goes there."""
+    wid = wait_for(title)
+    time.sleep(0.5)
+    x, y, w, h = geometry(wid)
+    point((x + w // 2, y + h // 3))
+    key(*keys)
+
+
+def answer_box(title, slot):
+    wid = wait_for(title)
+    time.sleep(0.5)
+    click(box_button(wid, slot))
+    wait_gone(title)
+
+
+class Program:
+    def __init__(self, wine_run, exe):
+        self.process = subprocess.Popen([wine_run, exe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def costume(header_form, frames, body_seed, size=6000):
+    """An IMG of the given header form and frame count with a body of its own."""
+    if header_form == 2:
+        head = b"Neople Img File\0" + (frames * 36).to_bytes(4, "little") + bytes(4) + (2).to_bytes(4, "little")
+    else:
+        head = b"Neople Image File\0" + bytes(6) + (1).to_bytes(4, "little")
+    head += frames.to_bytes(4, "little")
+    body = bytes((body_seed + i * 7) % 251 for i in range(size - len(head)))
+    return head + body
+
+
+def expected_patch(templates, row, costume_bytes):
+    npk = open(os.path.join(templates, row[0] + ".npk"), "rb").read()
+    placeholder = open(os.path.join(templates, row[0] + ".img"), "rb").read()
+    if not npk.endswith(placeholder):
+        raise Failed(f"template {row[0]} does not end with its placeholder")
+    return npk[: len(npk) - len(placeholder)] + costume_bytes
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--drag", required=True)
+    parser.add_argument("--templates", required=True)
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--work", required=True, help="scratch folder; screenshots land here")
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        print("no DISPLAY")
+        return 1
+
+    work = os.path.abspath(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    desktops = [d for d in glob.glob(os.path.join(args.prefix, "drive_c/users/*/Desktop")) if "/Public/" not in d]
+    if len(desktops) != 1:
+        print(f"cannot tell the prefix's desktop: {desktops}")
+        return 1
+    desktop = desktops[0]
+    for old in glob.glob(os.path.join(desktop, "*.NPK")):
+        os.remove(old)
+
+    program_folder = os.path.dirname(os.path.abspath(args.exe))
+    browsed = costume(2, 203, 11)  # a 神枪手(男) costume
+    browse_name = "e2e-costume.img"
+    browse_path = os.path.join(program_folder, browse_name)
+    open(browse_path, "wb").write(browsed)
+    dropped = costume(1, 210, 29)  # a 黑暗武士 costume
+    dropped_path = os.path.join(work, "dropped.img")
+    open(dropped_path, "wb").write(dropped)
+    later = costume(2, 203, 47)
+    later_path = os.path.join(work, "later.img")
+    open(later_path, "wb").write(later)
+    not_img = os.path.join(work, "notes.img")
+    open(not_img, "wb").write(b"NeoplePack_Bill\0" + bytes(64))
+
+    def drag(*paths):
+        target = (WINDOW[0] + 200, WINDOW[1] + 45)
+        result = subprocess.run([args.wine_run, args.drag, str(target[0]), str(target[1]),
+                                 *[windows_path(p) for p in paths]], capture_output=True, text=True)
+        if result.returncode != 0:
+            raise Failed(f"the drag was not taken: {result.stdout.strip()} {result.stderr.strip()[-200:]}")
+        time.sleep(0.5)
+
+    def generate_and_confirm():
+        click(GENERATE)
+        answer_box(ASK_TITLE, 1)  # "是"
+        wait_for(BOX_TITLE)
+
+    def check_file(row, costume_bytes, what):
+        path = os.path.join(desktop, row[1])
+        if not os.path.exists(path):
+            raise Failed(f"{what}: {row[1]} is not on the desktop")
+        if open(path, "rb").read() != expected_patch(args.templates, row, costume_bytes):
+            raise Failed(f"{what}: {row[1]} is not the template's prefix and the costume")
+
+    point(OUTSIDE)
+    program = Program(args.wine_run, args.exe)
+    readonly = False
+    step = "start"
+    try:
+        wait_for(MAIN_TITLE, 30)
+        time.sleep(1.5)
+        shot(os.path.join(work, "main-before.png"), WINDOW)
+
+        step = "browse: the dialog opens in the program's folder and takes a bare name from there"
+        click(BROWSE)
+        dialog = wait_for(DIALOG_TITLE)
+        time.sleep(0.8)
+        x, y, w, h = geometry(dialog)
+        shot(os.path.join(work, "dialog.png"), (x, y, w, h))
+        run("xdotool", "type", "--delay", "50", browse_name)
+        key("Return")
+        wait_gone(DIALOG_TITLE)
+        expect_no_window([BOX_TITLE])
+        time.sleep(0.5)
+        shot(os.path.join(work, "main-after.png"), WINDOW)
+
+        step = "another class in the drop-down, then generate, confirm, success"
+        # The costume chose 神枪手(男) (row 4); two rows down is 魔法师(男).
+        click(CLASS_LIST)
+        key("Down", "Down", "Return")
+        generate_and_confirm()
+        check_file(MAGE, browsed, step)
+        shot(os.path.join(work, "success.png"))
+
+        step = "Enter closes the box; the window answers hover and clicks again"
+        press_on(BOX_TITLE, "Return")
+        wait_gone(BOX_TITLE)
+        button_area = (BROWSE[0] - 40, BROWSE[1] - 8, 80, 16)
+        point(OUTSIDE)
+        resting = pixels(button_area)
+        point(BROWSE)
+        if pixels(button_area) == resting:
+            raise Failed("the browse button shows no hover")
+        click(BROWSE)
+        press_on(DIALOG_TITLE, "Escape")
+        wait_gone(DIALOG_TITLE)
+
+        step = "a file dropped through OLE is accepted and its class chosen"
+        drag(dropped_path)
+        expect_no_window([BOX_TITLE])
+        generate_and_confirm()
+        check_file(KNIGHT, dropped, step)
+        press_on(BOX_TITLE, "Return")
+        wait_gone(BOX_TITLE)
+
+        step = "a non-IMG file dropped is refused"
+        drag(not_img)
+        wait_for(BOX_TITLE)
+        press_on(BOX_TITLE, "Return")
+        wait_gone(BOX_TITLE)
+
+        step = "two files dropped at once are refused with one box"
+        drag(dropped_path, later_path)
+        wait_for(BOX_TITLE)
+        press_on(BOX_TITLE, "Return")
+        wait_gone(BOX_TITLE)
+        expect_no_window([BOX_TITLE, ASK_TITLE])
+
+        step = "否 and Esc write nothing"
+        os.remove(os.path.join(desktop, KNIGHT[1]))
+        click(GENERATE)
+        answer_box(ASK_TITLE, 0)  # "否"
+        expect_no_window([BOX_TITLE])
+        click(GENERATE)
+        press_on(ASK_TITLE, "Escape")
+        wait_gone(ASK_TITLE)
+        expect_no_window([BOX_TITLE])
+        if os.path.exists(os.path.join(desktop, KNIGHT[1])):
+            raise Failed(f"{step}: a patch was written")
+
+        step = "the costume deleted after acceptance"
+        os.remove(dropped_path)
+        click(GENERATE)
+        wait_for(BOX_TITLE)
+        if ASK_TITLE in windows().values():
+            raise Failed(f"{step}: the question came first")
+        press_on(BOX_TITLE, "Return")
+        wait_gone(BOX_TITLE)
+        if os.path.exists(os.path.join(desktop, KNIGHT[1])):
+            raise Failed(f"{step}: a patch was written")
+
+        step = "a read-only desktop keeps the earlier patch"
+        drag(browse_path)  # 神枪手(男) again
+        generate_and_confirm()
+        check_file(GUNNER, browsed, "the earlier patch")
+        press_on(BOX_TITLE, "Return")
+        wait_gone(BOX_TITLE)
+        drag(later_path)
+        subprocess.run(["chattr", "+i", desktop], capture_output=True)
+        readonly = True
+        probe = os.path.join(desktop, "probe")
+        try:
+            open(probe, "wb").close()
+            os.remove(probe)
+            print(f"skipped: {step} (this machine cannot make a folder refuse writes)")
+        except OSError:
+            generate_and_confirm()
+            check_file(GUNNER, browsed, step)
+            press_on(BOX_TITLE, "Return")
+            wait_gone(BOX_TITLE)
+        subprocess.run(["chattr", "-i", desktop], capture_output=True)
+        readonly = False
+
+        step = "the close button ends the program"
+        click(CLOSE)
+        program.process.wait(timeout=15)
+        if program.process.returncode != 0:
+            raise Failed(f"exit code {program.process.returncode}")
+    except (Failed, subprocess.TimeoutExpired) as failure:
+        shot(os.path.join(work, "failure.png"))
+        print(f"FAILED at {step}: {failure}")
+        return 1
+    finally:
+        if readonly:
+            subprocess.run(["chattr", "-i", desktop], capture_output=True)
+        program.stop()
+        if os.path.exists(browse_path):
+            os.remove(browse_path)
+    print("end to end: every step as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,216 @@
+#include "toolkit/msgbox/ex_msgbox.h"
+
+#include <cstdint>
+#include <string>
+
+#include "toolkit/core/colour.h"
+#include "toolkit/core/drawing.h"
+#include "toolkit/core/geometry.h"
+#include "toolkit/core/globals.h"
+#include "toolkit/core/startup.h"
+#include "toolkit/core/text.h"
+#include "toolkit/core/window_icon.h"
+#include "toolkit/msgbox/msgbox_objects.h"
+#include "toolkit/msgbox/msgbox_routines.h"
+
+namespace tk {
+namespace {
+
+constexpr char kDefaultCaption[] = "提示：";
+constexpr int kInitialWidth = 320;
+constexpr int kInitialHeight = 150;
+constexpr COLORREF kKeyColour = 0xFF8800;
+constexpr int kOpacity = 170;
+constexpr int kCaptionTitleAndClose = CaptionTitleBit | CaptionCloseBit;
+constexpr int kButtonWidth = 70;
+constexpr int kButtonHeight = 24;
+constexpr int kButtonRise = 36;  // top of the buttons above the bottom edge
+// Left of the first, second and third button from the right edge.
+constexpr int kCreatedOffsets[MsgBoxButtonCount] = {83, 158, 233};
+// A text measured less tall than this is one line and sits a little lower.
+constexpr float kOneLineHeight = 30;
+
+// Where the text goes, with and without an icon.
+RectF TextRect(int iconCode) { return iconCode != 0 ? RectF(85, 43, 200, 50) : RectF(30, 43, 260, 50); }
+
+// Centred on the primary screen, without repainting.
+void PlaceBox(HWND box, int width, int height) {
+  MoveWindow(box, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
+             height, FALSE);
+}
+
+// Widens and heightens the box to the text (no upper bound: the box grows
+// with the text, even past the screen); text is the label's rectangle.
+void FitToText(HWND box, std::string_view message, int& width, int& height, RectF& text) {
+  const WindowEntry* entry = EntryAt(FindWindowIndex(box));
+  if (entry == nullptr) return;
+  const float marginX = static_cast<float>(width) - text.Width;
+  const float marginY = static_cast<float>(height) - text.Height;
+  RectF measured;
+  MeasureString(entry->backBuffer.Graphics(), message, DefaultFont, RectF(0, 0, 0, 0), nullptr, &measured);
+  if (measured.Width > text.Width) {
+    width = Trunc(measured.Width + marginX);
+    PlaceBox(box, width, height);
+    text.Width = measured.Width + 10;
+  }
+  if (measured.Height > text.Height) {
+    height = Trunc(measured.Height + marginY);
+    PlaceBox(box, width, height);
+    text.Height = measured.Height + 5;
+  }
+  if (measured.Height < kOneLineHeight) text.Y += 4;
+}
+
+// A skinned owner lends the box a copy of its skin (the box owns the copy),
+// its corners and its key colour; the frameless skin mode is not lent.
+void InheritSkin(HWND owner) {
+  auto* skin = reinterpret_cast<GpImage*>(SendMessageA(owner, WM_TK_GETSKINIMAGE, 0, 0));
+  const auto key = static_cast<COLORREF>(SendMessageA(owner, WM_TK_GETKEYCOLOUR, 0, 0));
+  // Only a window of the toolkit answers with an image: what any other
+  // window answers to these numbers is its own business.
+  Ex_Window* lender = WindowAt(FindWindowIndex(owner));
+  if (skin == nullptr || lender == nullptr || lender->CornerRadius() == 1) return;
+  ImageType type = ImageTypeUnknown;
+  if (GdipGetImageType(skin, &type) != Ok || type != ImageTypeBitmap) return;
+  UINT width = 0;
+  UINT height = 0;
+  PixelFormat format = 0;
+  GdipGetImageWidth(skin, &width);
+  GdipGetImageHeight(skin, &height);
+  GdipGetImagePixelFormat(skin, &format);
+  GpBitmap* copy = nullptr;
+  GdipCloneBitmapArea(0, 0, static_cast<REAL>(width), static_cast<REAL>(height), format,
+                      static_cast<GpBitmap*>(skin), &copy);
+  if (copy == nullptr) return;
+  Ex_Window& window = SharedMsgBox().window;
+  window.SkinImageHandle(copy);
+  window.CornerRadius(lender->CornerRadius(), false);
+  window.Redraw({}, key, false);
+}
+
+void MakeButtons(HWND box, int buttonSet, int width, int height) {
+  const ButtonSetCodes codes = ButtonSetOf(buttonSet);
+  auto& buttons = SharedMsgBox().buttons;
+  for (int i = 0; i < MsgBoxButtonCount; ++i) {
+    const int code = codes[static_cast<size_t>(i)];
+    if (code == NoButton) continue;
+    Ex_Button& button = buttons[static_cast<size_t>(i)];
+    button.Create(box, ResultCaption(code), width - kCreatedOffsets[i], height - kButtonRise, kButtonWidth,
+                  kButtonHeight);
+    button.Tag(std::to_string(code));
+  }
+}
+
+// Runs until the box window is gone. A quit message ends it too, and is
+// posted again for the loop it was meant for; the box goes with it.
+void RunModalLoop(HWND box, HWND owner) {
+  MSG message{};
+  while (IsWindow(box)) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == -1) break;
+    if (got == 0) {
+      if (owner != nullptr) EnableWindow(owner, TRUE);
+      DestroyWindow(box);
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+// Marks a box as open for the length of one call.
+class OpenBox {
+ public:
+  explicit OpenBox(MsgBoxObjects& objects) : objects_(objects) { objects_.open = true; }
+  ~OpenBox() { objects_.open = false; }
+  OpenBox(const OpenBox&) = delete;
+  OpenBox& operator=(const OpenBox&) = delete;
+
+ private:
+  MsgBoxObjects& objects_;
+};
+
+}  // namespace
+
+MsgBoxObjects& SharedMsgBox() {
+  static MsgBoxObjects objects;
+  return objects;
+}
+
+void SetMsgBoxIconStrip(std::span<const unsigned char> png) { SharedMsgBox().iconStrip = png; }
+std::span<const unsigned char> MsgBoxIconStrip() { return SharedMsgBox().iconStrip; }
+
+Ex_Window& MsgBoxWindow() { return SharedMsgBox().window; }
+Ex_Label& MsgBoxLabel() { return SharedMsgBox().label; }
+Ex_Button& MsgBoxButton(int index) { return SharedMsgBox().buttons.at(static_cast<size_t>(index)); }
+
+int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
+  MsgBoxObjects& shared = SharedMsgBox();
+  // The shared objects serve the open box; a second one must not take them.
+  if (shared.open) return MsgBoxResultClosed;
+  const OpenBox open(shared);
+  shared.result = MsgBoxResultClosed;
+
+  const int buttonSet = options.buttonSet.value_or(0);
+  const std::string caption(options.caption.value_or(kDefaultCaption));
+  const int iconCode = options.iconCode.value_or(0);
+  const bool beep = options.beep.value_or(true);
+  int width = kInitialWidth;
+  int height = kInitialHeight;
+  RectF textRect = TextRect(iconCode);
+
+  INT32 creationParameter = 0;
+  const HWND box = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, ToolkitClassName, caption.c_str(),
+                                   WS_POPUP | WS_BORDER | WS_SYSMENU, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                                   (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, owner, nullptr,
+                                   GetModuleHandleA(nullptr), &creationParameter);
+  if (box == nullptr) return shared.result;
+
+  if (owner != nullptr) {
+    const HICON icon = GetWindowIcon(owner);
+    SendMessageA(box, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+  SetPropA(box, MsgBoxIconProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(iconCode)));
+
+  Ex_Window& window = shared.window;
+  window.SetOnPaintBackground(MsgBoxPaint);
+  window.SetOnResize(MsgBoxResize);
+  window.Create(box, {.keyColour = kKeyColour,
+                      .captionButtons = kCaptionTitleAndClose,
+                      .opacity = kOpacity,
+                      .controlFades = 0,
+                      .fixedSize = 1});
+  window.SetOnClick(MsgBoxClick);
+  window.SetOnKeyDown(MsgBoxKey);
+  window.SetOnMessage(MsgBoxMessage);
+
+  // Each step below may reach the owner or the application, which may close
+  // the box: it is built on only while its window is there.
+  if (IsWindow(box)) FitToText(box, text, width, height, textRect);
+  if (IsWindow(box) && owner != nullptr) InheritSkin(owner);
+  if (IsWindow(box)) {
+    MakeButtons(box, buttonSet, width, height);
+    shared.label.Create(box, text, Trunc(textRect.X), Trunc(textRect.Y), Trunc(textRect.Width),
+                        Trunc(textRect.Height),
+                        {.textColour = MakeArgb(0x000000, 210),
+                         .align = AlignTopLeft,
+                         .formatFlags = StringFormatFlagsMeasureTrailingSpaces});
+    shared.label.Tag(std::to_string(reinterpret_cast<std::uintptr_t>(owner)));
+  }
+  if (IsWindow(box)) CallRoutine(options.layoutHook, box, width, height);
+  if (IsWindow(box)) {
+    if (iconCode != 0 && beep) MessageBeep(static_cast<UINT>(iconCode));
+    if (ButtonSetOf(buttonSet)[0] != NoButton) window.FocusControl(shared.buttons[0].GetId());
+    ShowWindow(box, SW_SHOWNORMAL);
+    if (owner != nullptr) EnableWindow(owner, FALSE);
+  }
+
+  RunModalLoop(box, owner);
+  // However the box ended (a button, Esc, its close button, Alt+F4, or
+  // destroyed by someone else), the owner takes input again.
+  if (owner != nullptr) EnableWindow(owner, TRUE);
+  return shared.result;
+}
+
+}  // namespace tk

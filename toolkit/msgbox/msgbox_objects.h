@@ -1,0 +1,26 @@
+#pragma once
+// The message box's shared state: the objects bound to each box in turn,
+// the result of the box being shown and the icon strip it draws from.
+#include <array>
+#include <span>
+
+#include "toolkit/controls/ex_button.h"
+#include "toolkit/controls/ex_label.h"
+#include "toolkit/msgbox/msgbox_tables.h"
+#include "toolkit/window/ex_window.h"
+
+namespace tk {
+
+struct MsgBoxObjects {
+  Ex_Window window;
+  Ex_Label label;  // its tag holds the owner's handle as decimal text
+  std::array<Ex_Button, MsgBoxButtonCount> buttons;  // each tag holds its result code
+  int result = MsgBoxResultClosed;
+  bool open = false;  // a box is being shown
+  std::span<const unsigned char> iconStrip;  // not owned: built-in data
+};
+
+// Made on first use, destroyed at exit.
+MsgBoxObjects& SharedMsgBox();
+
+}  // namespace tk

@@ -1,0 +1,136 @@
+#include "toolkit/msgbox/msgbox_routines.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "toolkit/controls/paint_protocol.h"
+#include "toolkit/core/colour.h"
+#include "toolkit/core/drawing.h"
+#include "toolkit/msgbox/ex_msgbox.h"
+#include "toolkit/msgbox/msgbox_objects.h"
+
+namespace tk {
+namespace {
+
+// Left offsets of the first, second and third button from the right edge
+// after a resize (at creation they stand closer: see Ex_MsgBox).
+constexpr int kResizedOffsets[MsgBoxButtonCount] = {85, 165, 245};
+constexpr int kButtonRise = 36;  // top of the buttons above the bottom edge
+constexpr float kIconLeft = 30;
+constexpr float kIconTop = 40;
+
+ARGB White(int alpha) { return MakeArgb(0xFFFFFF, alpha); }
+
+// Decoded anew each time: the box keeps no picture between paints.
+void DrawIconCell(GpGraphics* graphics, int iconCode) {
+  Ex_Image strip;
+  strip.LoadFromBytes(SharedMsgBox().iconStrip);
+  if (strip.Handle() == nullptr) return;
+  const auto cell = static_cast<REAL>(IconCellSize);
+  DrawImagePart(graphics, strip.Handle(), RectF(kIconLeft, kIconTop, cell, cell),
+                RectF(static_cast<REAL>(IconCellX(iconCode)), 0, cell, cell));
+  strip.Release();
+}
+
+int StoredIconCode(HWND window) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, MsgBoxIconProperty)));
+}
+
+HWND TaggedOwner() {
+  const std::string& tag = SharedMsgBox().label.Tag();
+  std::uintptr_t value = 0;
+  std::from_chars(tag.data(), tag.data() + tag.size(), value);
+  return reinterpret_cast<HWND>(value);
+}
+
+// The shared button registered at this position of the box, if any.
+Ex_Button* ButtonAt(HWND window, int controlId) {
+  const int index = FindWindowIndex(window);
+  const DrawnControl* control = ControlAt(index, FindControlPosition(index, controlId));
+  if (control == nullptr) return nullptr;
+  for (Ex_Button& button : SharedMsgBox().buttons) {
+    if (&button == control) return &button;
+  }
+  return nullptr;
+}
+
+void CloseBox(HWND window) {
+  EnableTaggedOwner();
+  PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+void EnableTaggedOwner() {
+  if (const HWND owner = TaggedOwner()) EnableWindow(owner, TRUE);
+}
+
+void MsgBoxPaint(HWND window, GpGraphics* graphics, HDC, int width, int height) {
+  const auto w = static_cast<REAL>(width - 10);
+  const auto h = static_cast<REAL>(height);
+  FillGradient(graphics, RectF(5, 5, w, 40.1f), White(1), White(190), LinearGradientModeVertical);
+  FillGradient(graphics, RectF(5, 44, w, h - 84), White(188), White(240), LinearGradientModeVertical);
+  FillGradient(graphics, RectF(5, h - 40, w, 35), White(190), White(1), LinearGradientModeVertical);
+
+  PenPtr separator;
+  GdipCreatePen1(White(210), 1, UnitPixel, Out(separator));
+  GdipDrawLine(graphics, separator.get(), 6, h - 40, static_cast<REAL>(width - 6), h - 40);
+
+  if (const int iconCode = StoredIconCode(window); iconCode != 0) DrawIconCell(graphics, iconCode);
+}
+
+void MsgBoxResize(HWND window, int width, int height) {
+  auto& buttons = SharedMsgBox().buttons;
+  for (int i = 0; i < MsgBoxButtonCount; ++i) {
+    Ex_Button& button = buttons[static_cast<size_t>(i)];
+    if (button.Window() != window) continue;
+    button.Move(static_cast<float>(width - kResizedOffsets[i]), static_cast<float>(height - kButtonRise));
+  }
+}
+
+int MsgBoxClick(HWND window, int controlId, DrawnControl*, int kind) {
+  if (kind == KindCaptionButton) {
+    // The caption button's own click closes the window.
+    EnableTaggedOwner();
+  } else if (kind == KindPushButton) {
+    if (Ex_Button* button = ButtonAt(window, controlId); button != nullptr && !button->Tag().empty()) {
+      const std::string& tag = button->Tag();
+      int code = MsgBoxResultClosed;
+      std::from_chars(tag.data(), tag.data() + tag.size(), code);
+      SharedMsgBox().result = code;
+    }
+    RemovePropA(window, MsgBoxIconProperty);
+    CloseBox(window);
+  }
+  return NotHandled;
+}
+
+int MsgBoxKey(HWND window, int, WPARAM key, LPARAM) {
+  if (key != VK_ESCAPE) return NotHandled;
+  CloseBox(window);
+  return 0;
+}
+
+LRESULT MsgBoxMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      // The window hands keys to a focused control only; a box without
+      // push buttons must still close on Esc.
+      if (wParam == VK_ESCAPE && SharedMsgBox().window.FocusedPosition() == 0) MsgBoxKey(window, 0, wParam, lParam);
+      break;
+    case WM_CLOSE:
+      // Enabled before the box goes, the owner is the window that becomes
+      // active again, whichever way the box was closed.
+      EnableTaggedOwner();
+      break;
+    case WM_DESTROY:
+      RemovePropA(window, MsgBoxIconProperty);
+      break;
+    default:
+      break;
+  }
+  return NotHandled;
+}
+
+}  // namespace tk
