@@ -151,6 +151,10 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
   if (shared.open) return MsgBoxResultClosed;
   const OpenBox open(shared);
   shared.result = MsgBoxResultClosed;
+  // The routines find the owner through the label's tag; until the label is
+  // made below, the tag must not name the previous box's owner.
+  const std::string ownerTag = std::to_string(reinterpret_cast<std::uintptr_t>(owner));
+  shared.label.Tag(ownerTag);
 
   const int buttonSet = options.buttonSet.value_or(0);
   const std::string caption(options.caption.value_or(kDefaultCaption));
@@ -196,7 +200,7 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
                         {.textColour = MakeArgb(0x000000, 210),
                          .align = AlignTopLeft,
                          .formatFlags = StringFormatFlagsMeasureTrailingSpaces});
-    shared.label.Tag(std::to_string(reinterpret_cast<std::uintptr_t>(owner)));
+    shared.label.Tag(ownerTag);
   }
   if (IsWindow(box)) CallRoutine(options.layoutHook, box, width, height);
   if (IsWindow(box)) {

@@ -425,6 +425,33 @@ TEST_F(MsgBox, ABoxWithoutOwnerDisablesNothing) {
   EXPECT_TRUE(IsWindowEnabled(other));
 }
 
+// An owner that closes the box while it is being built: asked for its
+// skin, it sends the box WM_CLOSE.
+LRESULT CALLBACK ClosingOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == tk::WM_TK_GETSKINIMAGE) {
+    SendMessageA(FindWindowA("Ex_DirectUI", nullptr), WM_CLOSE, 0, 0);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(MsgBox, ABoxClosedWhileItIsBuiltGivesBackOnlyItsOwnOwner) {
+  HWND earlier = PlainOwner("Earlier owner");
+  BoxDriver driver({[](HWND box) { PostKey(box, VK_ESCAPE); }}, BoxWait::Shown);
+  tk::Ex_MsgBox(earlier, "x");
+  // The earlier owner is disabled for reasons of its own now.
+  EnableWindow(earlier, FALSE);
+
+  HWND closing = PlainOwner("Closing owner");
+  SetWindowLongPtrA(closing, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClosingOwnerProc));
+  EnableRecorder enables;
+  EXPECT_EQ(tk::Ex_MsgBox(closing, "y"), 1);
+  EXPECT_EQ(OpenBox(), nullptr);
+  EXPECT_FALSE(IsWindowEnabled(earlier)) << "nothing enabled the earlier box's owner";
+  EXPECT_TRUE(IsWindowEnabled(closing));
+  for (const auto& [window, enable] : enables.Calls()) EXPECT_EQ(window, closing);
+}
+
 // ---- The loop -----------------------------------------------------------------------
 
 TEST_F(MsgBox, AQuitMessageEndsTheBoxAndIsPostedAgain) {
