@@ -131,18 +131,19 @@ class ModalScript {
     if (Current() != nullptr) Current()->Step();
   }
 
+  struct ModalSearch {
+    HWND found = nullptr;
+  };
+  // A named CALLBACK: a lambda does not convert to the 32-bit __stdcall type.
+  static BOOL CALLBACK FindModal(HWND window, LPARAM data) {
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != MainWindow()) return TRUE;
+    reinterpret_cast<ModalSearch*>(data)->found = window;
+    return FALSE;
+  }
+
   static HWND OpenModal() {
-    struct Search {
-      HWND found = nullptr;
-    } search;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-          if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != MainWindow()) return TRUE;
-          reinterpret_cast<Search*>(data)->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ModalSearch search;
+    EnumThreadWindows(GetCurrentThreadId(), FindModal, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
 
