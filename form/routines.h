@@ -2,8 +2,8 @@
 // The form's event routines. Each event has its own typed signature; null
 // means "no routine", and CallRoutine then returns without calling anything.
 #include <string>
-#include <type_traits>
-#include <utility>
+
+#include "toolkit/core/call_routine.h"
 
 namespace form {
 
@@ -17,17 +17,6 @@ using MouseDownRoutine = void (*)(Control& source);
 // Files dropped: one path, or every path followed by CR LF when several.
 using FileDropRoutine = void (*)(const std::string& text);
 
-template <class R, class... Params, class... Args>
-R CallRoutine(R (*routine)(Params...), Args&&... args) {
-  static_assert(sizeof...(Params) == sizeof...(Args), "wrong number of routine arguments");
-  if (routine == nullptr) {
-    if constexpr (std::is_void_v<R>) {
-      return;
-    } else {
-      return R{};
-    }
-  }
-  return routine(std::forward<Args>(args)...);
-}
+using tk::CallRoutine;
 
 }  // namespace form

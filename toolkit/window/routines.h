@@ -2,9 +2,7 @@
 // The application's event routines of a skinned window. Each family has its
 // own typed signature; null means "no routine" and CallRoutine then returns
 // a default value without calling anything.
-#include <type_traits>
-#include <utility>
-
+#include "toolkit/core/call_routine.h"
 #include "toolkit/core/gdiplus_api.h"
 
 namespace tk {
@@ -24,18 +22,5 @@ using MessageRoutine = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPA
 // (window, graphics and DC of the background bitmap, width, height).
 using PaintRoutine = void (*)(HWND window, GpGraphics* graphics, HDC dc, int width, int height);
 using ResizeRoutine = void (*)(HWND window, int width, int height);
-
-template <class R, class... Params, class... Args>
-R CallRoutine(R (*routine)(Params...), Args&&... args) {
-  static_assert(sizeof...(Params) == sizeof...(Args), "wrong number of routine arguments");
-  if (routine == nullptr) {
-    if constexpr (std::is_void_v<R>) {
-      return;
-    } else {
-      return R{};
-    }
-  }
-  return routine(static_cast<Params>(std::forward<Args>(args))...);
-}
 
 }  // namespace tk
