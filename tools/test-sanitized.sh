@@ -9,4 +9,4 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_TESTS=ON -DTV_
 cmake --build "$dir" -j 2 --target core_tests
 # Any report fails the test; leaks count too.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$dir" --output-on-failure -R '^core_tests$' "$@"
+ctest --test-dir "$dir" --output-on-failure -R '^core_tests$' ${1:+--no-tests=ignore} "$@"

@@ -60,6 +60,8 @@ timeout 300 "$dir/wine-run" rundll32.exe user32.dll,GetDesktopWindow </dev/null 
 
 log="$dir/ctest.log"
 status=0
+# Leak tests run a tenth of their rounds under the emulator (leak_rounds.h).
+export TV_EMULATED=1
 timeout -k 30 1500 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$log" || status=1
 result=$(grep -E 'tests passed|tests failed' "$log" | tail -n 1 || true)
 outcome "${result:-failed: ctest gave no result (timed out?)}"

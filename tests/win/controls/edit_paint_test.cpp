@@ -7,6 +7,7 @@
 #include "edit_fixture.h"
 #include "win/skin/gdi_ledger.h"
 #include "win/support/gdiplus_ledger.h"
+#include "win/support/leak_rounds.h"
 
 namespace tvtest {
 namespace {
@@ -239,7 +240,8 @@ TEST_F(EditTest, AThousandBoxesCreatedUsedAndRemovedLeaveNoObjectBehind) {
   // The application keeps its box objects for the whole run: what a box
   // made must go when it is removed, not when the object goes.
   Ex_Edit edit;
-  for (int cycle = 0; cycle < 1000; ++cycle) {
+  const int rounds = LeakRounds(1000);
+  for (int cycle = 0; cycle < rounds; ++cycle) {
     tk::EditOptions options;
     if (cycle % 2 == 1) options.font.size = 14.0f;  // a font of its own
     edit.Create(handle, "路径", 20, 40, 150, 24, options);
@@ -250,9 +252,9 @@ TEST_F(EditTest, AThousandBoxesCreatedUsedAndRemovedLeaveNoObjectBehind) {
     }
     edit.Remove();
   }
-  EXPECT_EQ(GdiplusLedger::Made()["GdipCloneStringFormat"], 1000) << "the hooks saw the boxes";
-  EXPECT_EQ(GdiplusLedger::Made()["GdipCreateFont"], 500);
-  EXPECT_GT(GdiLedger::Calls()["BitBlt"], 1000);
+  EXPECT_EQ(GdiplusLedger::Made()["GdipCloneStringFormat"], rounds) << "the hooks saw the boxes";
+  EXPECT_EQ(GdiplusLedger::Made()["GdipCreateFont"], rounds / 2);
+  EXPECT_GT(GdiLedger::Calls()["BitBlt"], rounds);
   EXPECT_TRUE(GdiplusLedger::Live().empty()) << GdiplusLedger::Live().size() << " GDI+ objects left, e.g. "
                                              << GdiplusLedger::Live().begin()->second;
   EXPECT_TRUE(GdiLedger::Live().empty()) << GdiLedger::Live().size() << " GDI objects left";

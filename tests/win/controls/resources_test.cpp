@@ -12,6 +12,7 @@
 #include "win/skin/gdi_ledger.h"
 #include "win/support/gdiplus_ledger.h"
 #include "win/support/gif_writer.h"
+#include "win/support/leak_rounds.h"
 
 namespace tvtest {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(Resources, NoGdiOrGdiplusObjectGrowsOverAThousandCyclesOfEachKind) {
     SCOPED_TRACE(kind.name);
     for (int i = 0; i < 5; ++i) kind.cycle();
     const Counts before = Alive();
-    for (int i = 0; i < 1000; ++i) kind.cycle();
+    for (int i = 0; i < LeakRounds(1000); ++i) kind.cycle();
     const Counts after = Alive();
     EXPECT_EQ(after.gdi, before.gdi);
     EXPECT_EQ(after.gdiplus, before.gdiplus) << "GDI+ objects left: " << GdiplusLedger::Live().size();

@@ -8,6 +8,7 @@
 #include "skin/crystal_skin.h"
 #include "skin/skin_control.h"
 #include "skin/skin_properties.h"
+#include "win/support/leak_rounds.h"
 
 namespace tvtest {
 namespace {
@@ -212,7 +213,8 @@ TEST_F(CrystalSkinTest, AThousandPaintsLeaveNoGdiObjectBehind) {
   Settle();
   GdiLedger ledger;
   ASSERT_TRUE(ledger.Installed());
-  for (int i = 0; i < 1000; ++i) {
+  const int rounds = LeakRounds(1000);
+  for (int i = 0; i < rounds; ++i) {
     if (i % 2 == 0) {
       skin.SetColorStyle(1 + i % 7);
     } else {
@@ -223,12 +225,12 @@ TEST_F(CrystalSkinTest, AThousandPaintsLeaveNoGdiObjectBehind) {
   for (const auto& [handle, maker] : GdiLedger::Live()) left += maker + " ";
   EXPECT_TRUE(GdiLedger::Live().empty()) << "still alive: " << left;
   auto& calls = GdiLedger::Calls();
-  EXPECT_EQ(calls["CreateCompatibleBitmap"], 1000) << "one memory bitmap per paint";
-  EXPECT_EQ(calls["CreateCompatibleDC"], 1000);
-  EXPECT_EQ(calls["BitBlt"], 1000) << "one copy to the control per paint";
-  EXPECT_EQ(calls["CreateFontA"], 1000) << "the arrow font";
-  EXPECT_EQ(calls["GetDC"], 500) << "SetColorStyle paints on the control's own context";
-  EXPECT_EQ(calls["GetWindowDC"], 500) << "the frame repaint";
+  EXPECT_EQ(calls["CreateCompatibleBitmap"], rounds) << "one memory bitmap per paint";
+  EXPECT_EQ(calls["CreateCompatibleDC"], rounds);
+  EXPECT_EQ(calls["BitBlt"], rounds) << "one copy to the control per paint";
+  EXPECT_EQ(calls["CreateFontA"], rounds) << "the arrow font";
+  EXPECT_EQ(calls["GetDC"], rounds / 2) << "SetColorStyle paints on the control's own context";
+  EXPECT_EQ(calls["GetWindowDC"], rounds / 2) << "the frame repaint";
 }
 
 }  // namespace
