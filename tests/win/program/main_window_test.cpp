@@ -3,6 +3,7 @@
 // converter, a label, the edit box, the logo, the link or a caption button
 // never do, and neither does the generate button while it is disabled.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/win/main_window.h"
@@ -69,7 +70,12 @@ TEST(MainWindowAtStart, ShowsTheHintTheFirstClassAndAGenerateButtonDrawnDisabled
   // changes it, disabling it again brings exactly it back.
   tk::Ex_Button& generate = *p.generateButton;
   EXPECT_EQ(generate.Disabled(), 1);
-  const std::vector<std::uint32_t> atStart = ScreenUnder(generate);
+  // The display lags the drawing: take the look once it has stopped changing.
+  std::vector<std::uint32_t> atStart = ScreenUnder(generate);
+  ASSERT_TRUE(ScreenBecomes([&] {
+    std::vector<std::uint32_t> now = ScreenUnder(generate);
+    return std::exchange(atStart, std::move(now)) == atStart;
+  }));
   generate.Disabled(0);
   EXPECT_TRUE(ScreenBecomes([&] { return ScreenUnder(generate) != atStart; })) << "the button looked enabled at start";
   generate.Disabled(1);
