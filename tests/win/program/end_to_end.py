@@ -116,9 +116,9 @@ def shot(path, area=None):
 
 
 def pixels(area):
-    """The raw RGB bytes of a screen area."""
+    """The raw RGB bytes of a screen area, one byte a channel."""
     x, y, w, h = area
-    return subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "rgb:-"],
+    return subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
                           capture_output=True, check=True).stdout
 
 
@@ -136,6 +136,31 @@ def press_on(title, *keys):
     x, y, w, h = geometry(wid)
     point((x + w // 2, y + h // 3))
     key(*keys)
+
+
+def box_icon(title):
+    """The kind of icon a message box shows in its cell at (30, 40), 40 x 40:
+    what tells a report of failure (the red error icon) from one of success
+    (the blue information icon) without reading its text."""
+    wait_for(title)
+    time.sleep(0.8)  # past the fade-in
+    # The one on screen: windows of boxes closed before may still be known.
+    shown = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
+    if len(shown) != 1:
+        raise Failed(f"{len(shown)} boxes {title!r} on screen")
+    x, y, _, _ = geometry(shown[0])
+    cell = pixels((x + 30, y + 40, 40, 40))
+    red = blue = 0
+    for i in range(0, len(cell), 3):
+        r, g, b = cell[i], cell[i + 1], cell[i + 2]
+        red += r > 150 and g < 90 and b < 90
+        blue += b > 150 and r < 110 and b > g + 30
+    # Either icon is a disc of about 30 pixels across.
+    if red > 300 and blue < 30:
+        return "error"
+    if blue > 300 and red < 30:
+        return "information"
+    return f"neither (red {red}, blue {blue})"
 
 
 def answer_box(title, slot):
@@ -224,10 +249,15 @@ def main():
             raise Failed(f"the drag was not taken: {result.stdout.strip()} {result.stderr.strip()[-200:]}")
         time.sleep(0.5)
 
-    def generate_and_confirm():
+    def expect_box(kind, what):
+        shown = box_icon(BOX_TITLE)
+        if shown != kind:
+            raise Failed(f"{what}: the box shows {shown}, not the {kind} icon")
+
+    def generate_and_confirm(outcome):
         click(GENERATE)
         answer_box(ASK_TITLE, 1)  # "是"
-        wait_for(BOX_TITLE)
+        expect_box(outcome, "the generation's report")
 
     def check_file(row, costume_bytes, what):
         path = os.path.join(desktop, row[1])
@@ -262,7 +292,7 @@ def main():
         # The costume chose 神枪手(男) (row 4); two rows down is 魔法师(男).
         click(CLASS_LIST)
         key("Down", "Down", "Return")
-        generate_and_confirm()
+        generate_and_confirm("information")
         check_file(MAGE, browsed, step)
         shot(os.path.join(work, "success.png"))
 
@@ -282,20 +312,20 @@ def main():
         step = "a file dropped through OLE is accepted and its class chosen"
         drag(dropped_path)
         expect_no_window([BOX_TITLE])
-        generate_and_confirm()
+        generate_and_confirm("information")
         check_file(KNIGHT, dropped, step)
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
 
         step = "a non-IMG file dropped is refused"
         drag(not_img)
-        wait_for(BOX_TITLE)
+        expect_box("error", step)
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
 
         step = "two files dropped at once are refused with one box"
         drag(dropped_path, later_path)
-        wait_for(BOX_TITLE)
+        expect_box("error", step)
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
         expect_no_window([BOX_TITLE, ASK_TITLE])
@@ -318,6 +348,7 @@ def main():
         wait_for(BOX_TITLE)
         if ASK_TITLE in windows().values():
             raise Failed(f"{step}: the question came first")
+        expect_box("error", step)
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
         if os.path.exists(os.path.join(desktop, KNIGHT[1])):
@@ -325,7 +356,7 @@ def main():
 
         step = "a read-only desktop keeps the earlier patch"
         drag(browse_path)  # 神枪手(男) again
-        generate_and_confirm()
+        generate_and_confirm("information")
         check_file(GUNNER, browsed, "the earlier patch")
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
@@ -338,7 +369,7 @@ def main():
             os.remove(probe)
             print(f"skipped: {step} (this machine cannot make a folder refuse writes)")
         except OSError:
-            generate_and_confirm()
+            generate_and_confirm("error")  # "生成补丁失败!", not a success
             check_file(GUNNER, browsed, step)
             press_on(BOX_TITLE, "Return")
             wait_gone(BOX_TITLE)

@@ -52,6 +52,8 @@ TEST(MainWindowAtStart, IsTheFixedWindowWithItsTitleAtItsPlace) {
   EXPECT_EQ(r.right - r.left, 420);
   EXPECT_EQ(r.bottom - r.top, 110);
   EXPECT_NE(GetWindowLongPtrA(window, GWL_STYLE) & WS_CLIPCHILDREN, 0) << "frames would paint over the drop-down";
+  // Keys go to the skinned window (and its focused control), not to the drop-down.
+  EXPECT_EQ(GetFocus(), window);
 }
 
 TEST(MainWindowAtStart, ShowsTheHintTheFirstClassAndAGenerateButtonDrawnDisabled) {
