@@ -196,11 +196,9 @@ TEST_F(MsgBoxPaint, ASkinnedOwnerLendsItsSkinClippedToItsCorners) {
   constexpr COLORREF kOwnerKey = 0x336699;
   const std::uint32_t ownerKey170 = Premultiply(0xAA996633);
   // The skin is composed with its fading edges on an opaque copy of the key
-  // colour, the image drawn there at the window's opacity, and that copy is
-  // drawn at the window's opacity again: red at 170 over the opaque key, all
-  // at 170 over the key colour at 170.
-  const std::uint32_t composed = Over(0xAAFF0000, 0xFF996633);
-  const std::uint32_t skin170 = Over((composed & 0xFFFFFFu) | 0xAA000000u, ownerKey170);
+  // colour and that copy is put down once at the window's opacity: away from
+  // the fades, opaque red at 170 over the key colour at 170.
+  const std::uint32_t skin170 = Over(0xAAFF0000, ownerKey170);
   for (int corner : {0, 5}) {
     SCOPED_TRACE("corner radius " + std::to_string(corner));
     tk::Ex_Window ownerWindow;
