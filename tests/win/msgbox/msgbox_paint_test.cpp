@@ -167,6 +167,22 @@ TEST_F(MsgBoxPaint, EachIconCodeDrawsItsCellOfTheStrip) {
   for (int y : {45, 60, 78}) EXPECT_EQ(none.Pixel(50, y), none.Pixel(25, y)) << "no icon, row " << y;
 }
 
+TEST_F(MsgBoxPaint, TheTextIsBlackAtAlpha210OverTheBands) {
+  // A one-line text without icon starts at (30, 47); the solid middle of
+  // these glyphs is the text colour alone over the bands.
+  const Frame frame = ShownFrame(PlainOwner(), "■■■■");
+  int darkX = 0, darkY = 0;
+  std::uint32_t darkest = 0xFFFFFFFFu;
+  const auto sum = [](std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
+  for (int y = 47; y < 67; ++y) {
+    for (int x = 30; x < 90; ++x) {
+      if (sum(frame.Pixel(x, y)) < sum(darkest)) darkest = frame.Pixel(x, y), darkX = x, darkY = y;
+    }
+  }
+  EXPECT_TRUE(PixelNear(darkest, Over(0xD2000000, Over(BandAt(darkY, 150), kKey170)), 3))
+      << "at (" << darkX << ", " << darkY << ")";
+}
+
 // ---- Buttons where they stand ---------------------------------------------------
 
 // Each button's face begins at its left edge: just left of it the bands show.
