@@ -183,6 +183,48 @@ TEST_F(MsgBoxPaint, TheTextIsBlackAtAlpha210OverTheBands) {
       << "at (" << darkX << ", " << darkY << ")";
 }
 
+// The rows, from y0 down, where the frame shows dark text between x0 and
+// x1 above the button band, as runs {first row, last row}.
+std::vector<std::pair<int, int>> DarkRuns(const Frame& frame, int x0, int x1, int y0) {
+  std::vector<std::pair<int, int>> runs;
+  for (int y = y0; y < frame.height - 42; ++y) {
+    bool dark = false;
+    for (int x = x0; x < x1 && !dark; ++x) {
+      const std::uint32_t p = frame.Pixel(x, y);
+      dark = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+    }
+    if (!dark) continue;
+    if (!runs.empty() && runs.back().second == y - 1) {
+      runs.back().second = y;
+    } else {
+      runs.emplace_back(y, y);
+    }
+  }
+  return runs;
+}
+
+TEST_F(MsgBoxPaint, CrLfBreaksTheLineDrawsNothingAndTwoMakeAnEmptyLine) {
+  HWND owner = PlainOwner();
+  // Text from x 30: the first square is at most 12 pixels wide.
+  const Frame one = ShownFrame(owner, "■\r\n■");
+  const Frame two = ShownFrame(owner, "■\r\n\r\n■");
+  const auto oneRuns = DarkRuns(one, 30, 200, 40);
+  const auto twoRuns = DarkRuns(two, 30, 200, 40);
+  const auto show = [](const std::vector<std::pair<int, int>>& runs) {
+    std::string text;
+    for (auto [first, last] : runs) text.append(" ").append(std::to_string(first)).append("-").append(std::to_string(last));
+    return text;
+  };
+  ASSERT_EQ(oneRuns.size(), 2u) << show(oneRuns);
+  ASSERT_EQ(twoRuns.size(), 2u) << show(twoRuns);
+  const int line = oneRuns[1].first - oneRuns[0].first;
+  EXPECT_GT(line, 10);
+  EXPECT_NEAR(twoRuns[1].first - twoRuns[0].first, 2 * line, 1) << "an empty line between";
+  // Nothing right of the squares: a CR shows no glyph.
+  EXPECT_TRUE(DarkRuns(one, 43, 200, 40).empty());
+  EXPECT_TRUE(DarkRuns(two, 43, 200, 40).empty());
+}
+
 // ---- Buttons where they stand ---------------------------------------------------
 
 // Each button's face begins at its left edge: just left of it the bands show.
