@@ -184,7 +184,7 @@ void DrawTextStyled(const RectF& rect, GpGraphics* graphics, std::string_view te
                     int align, int trimming, int hotkeyPrefix, int flags, int effect,
                     std::optional<ARGB> effectColour) {
   RectF box = rect;
-  const WideText wide = ToWide(text);
+  const WideText wide = ToWideLines(text);
   const INT length = wide.empty() ? 0 : lstrlenW(wide.data());
 
   Ex_StringFormat format;

@@ -14,6 +14,14 @@ WideText ToWide(std::string_view text, UINT codePage) {
   return wide;
 }
 
+WideText ToWideLines(std::string_view text) {
+  WideText wide = ToWide(text);
+  for (size_t i = 0; i + 1 < wide.size(); ++i) {
+    if (wide[i] == L'\r' && wide[i + 1] == L'\n') wide[i] = L' ';
+  }
+  return wide;
+}
+
 std::string ToNarrow(const WCHAR* text, UINT codePage) {
   if (!text || !*text) return {};
   const int bytes = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
@@ -26,7 +34,7 @@ std::string ToNarrow(const WCHAR* text, UINT codePage) {
 
 bool MeasureString(GpGraphics* graphics, std::string_view text, GpFont* font, const RectF& layout,
                    GpStringFormat* format, RectF* bounds) {
-  const WideText wide = ToWide(text);
+  const WideText wide = ToWideLines(text);
   const INT length = wide.empty() ? 0 : lstrlenW(wide.data());
   RectF measured{};
   const bool ok = GdipMeasureString(graphics, WidePtr(wide), length, font, &layout, format, &measured, nullptr,

@@ -17,6 +17,11 @@ std::string ToNarrow(const WCHAR* text, UINT codePage = CP_ACP);
 inline std::string ToNarrow(const WideText& text, UINT codePage = CP_ACP) {
   return text.empty() ? std::string() : ToNarrow(text.data(), codePage);
 }
+// ToWide for GDI+ text layout: the CR of each CR LF becomes a space.
+// Windows' GDI+ breaks the line either way; Wine's draws a CR as a missing
+// glyph and drops a line with nothing on it. A trailing space shows on
+// neither and keeps an empty line a line.
+WideText ToWideLines(std::string_view text);
 // The pointer to hand to GDI+: null for empty text.
 inline const WCHAR* WidePtr(const WideText& text) { return text.empty() ? nullptr : text.data(); }
 

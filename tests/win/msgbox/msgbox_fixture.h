@@ -79,8 +79,9 @@ enum class BoxWait { Shown, FirstFrame };
 // dispatches: each step runs once, in order, as soon as a box is ready.
 // Posted input is handled before the next tick (the queue delivers posted
 // messages before timer messages), so a step that closes a box is done
-// before the next step looks for one. A box still open after the time limit
-// is destroyed, so that no test can hang.
+// before the next step looks for one. Every box still open after the time
+// limit is destroyed, so that no test can hang: also a box that lost the
+// shared window object to another one.
 class BoxDriver {
  public:
   using Step = std::function<void(HWND box)>;
@@ -106,18 +107,23 @@ class BoxDriver {
   }
   void Step1() {
     const HWND box = OpenBox();
-    if (box == nullptr) return;
+    if (box != nullptr && std::find(seen_.begin(), seen_.end(), box) == seen_.end()) seen_.push_back(box);
     if (GetTickCount64() - start_ > limit_) {
-      timedOut_ = true;
-      DestroyWindow(box);
+      for (HWND shown : seen_) {
+        if (!IsWindow(shown)) continue;
+        timedOut_ = true;
+        DestroyWindow(shown);
+      }
       return;
     }
+    if (box == nullptr) return;
     const bool ready = wait_ == BoxWait::Shown ? IsWindowVisible(box) != FALSE : BoxReady(box);
     if (next_ < steps_.size() && ready) steps_[next_++](box);
   }
 
   static inline BoxDriver* self_ = nullptr;
   std::vector<Step> steps_;
+  std::vector<HWND> seen_;  // every box shown while this driver ran
   size_t next_ = 0;
   BoxWait wait_;
   ULONGLONG limit_;

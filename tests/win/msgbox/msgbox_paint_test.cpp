@@ -167,6 +167,64 @@ TEST_F(MsgBoxPaint, EachIconCodeDrawsItsCellOfTheStrip) {
   for (int y : {45, 60, 78}) EXPECT_EQ(none.Pixel(50, y), none.Pixel(25, y)) << "no icon, row " << y;
 }
 
+TEST_F(MsgBoxPaint, TheTextIsBlackAtAlpha210OverTheBands) {
+  // A one-line text without icon starts at (30, 47); the solid middle of
+  // these glyphs is the text colour alone over the bands.
+  const Frame frame = ShownFrame(PlainOwner(), "■■■■");
+  int darkX = 0, darkY = 0;
+  std::uint32_t darkest = 0xFFFFFFFFu;
+  const auto sum = [](std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
+  for (int y = 47; y < 67; ++y) {
+    for (int x = 30; x < 90; ++x) {
+      if (sum(frame.Pixel(x, y)) < sum(darkest)) darkest = frame.Pixel(x, y), darkX = x, darkY = y;
+    }
+  }
+  EXPECT_TRUE(PixelNear(darkest, Over(0xD2000000, Over(BandAt(darkY, 150), kKey170)), 3))
+      << "at (" << darkX << ", " << darkY << ")";
+}
+
+// The rows, from y0 down, where the frame shows dark text between x0 and
+// x1 above the button band, as runs {first row, last row}.
+std::vector<std::pair<int, int>> DarkRuns(const Frame& frame, int x0, int x1, int y0) {
+  std::vector<std::pair<int, int>> runs;
+  for (int y = y0; y < frame.height - 42; ++y) {
+    bool dark = false;
+    for (int x = x0; x < x1 && !dark; ++x) {
+      const std::uint32_t p = frame.Pixel(x, y);
+      dark = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+    }
+    if (!dark) continue;
+    if (!runs.empty() && runs.back().second == y - 1) {
+      runs.back().second = y;
+    } else {
+      runs.emplace_back(y, y);
+    }
+  }
+  return runs;
+}
+
+TEST_F(MsgBoxPaint, CrLfBreaksTheLineDrawsNothingAndTwoMakeAnEmptyLine) {
+  HWND owner = PlainOwner();
+  // Text from x 30: the first square is at most 12 pixels wide.
+  const Frame one = ShownFrame(owner, "■\r\n■");
+  const Frame two = ShownFrame(owner, "■\r\n\r\n■");
+  const auto oneRuns = DarkRuns(one, 30, 200, 40);
+  const auto twoRuns = DarkRuns(two, 30, 200, 40);
+  const auto show = [](const std::vector<std::pair<int, int>>& runs) {
+    std::string text;
+    for (auto [first, last] : runs) text.append(" ").append(std::to_string(first)).append("-").append(std::to_string(last));
+    return text;
+  };
+  ASSERT_EQ(oneRuns.size(), 2u) << show(oneRuns);
+  ASSERT_EQ(twoRuns.size(), 2u) << show(twoRuns);
+  const int line = oneRuns[1].first - oneRuns[0].first;
+  EXPECT_GT(line, 10);
+  EXPECT_NEAR(twoRuns[1].first - twoRuns[0].first, 2 * line, 1) << "an empty line between";
+  // Nothing right of the squares: a CR shows no glyph.
+  EXPECT_TRUE(DarkRuns(one, 43, 200, 40).empty());
+  EXPECT_TRUE(DarkRuns(two, 43, 200, 40).empty());
+}
+
 // ---- Buttons where they stand ---------------------------------------------------
 
 // Each button's face begins at its left edge: just left of it the bands show.
@@ -196,11 +254,9 @@ TEST_F(MsgBoxPaint, ASkinnedOwnerLendsItsSkinClippedToItsCorners) {
   constexpr COLORREF kOwnerKey = 0x336699;
   const std::uint32_t ownerKey170 = Premultiply(0xAA996633);
   // The skin is composed with its fading edges on an opaque copy of the key
-  // colour, the image drawn there at the window's opacity, and that copy is
-  // drawn at the window's opacity again: red at 170 over the opaque key, all
-  // at 170 over the key colour at 170.
-  const std::uint32_t composed = Over(0xAAFF0000, 0xFF996633);
-  const std::uint32_t skin170 = Over((composed & 0xFFFFFFu) | 0xAA000000u, ownerKey170);
+  // colour and that copy is put down once at the window's opacity: away from
+  // the fades, opaque red at 170 over the key colour at 170.
+  const std::uint32_t skin170 = Over(0xAAFF0000, ownerKey170);
   for (int corner : {0, 5}) {
     SCOPED_TRACE("corner radius " + std::to_string(corner));
     tk::Ex_Window ownerWindow;
