@@ -4,6 +4,7 @@
 #include "msgbox_fixture.h"
 #include "win/support/gdi_tally.h"
 #include "win/support/gdiplus_ledger.h"
+#include "win/support/leak_rounds.h"
 
 namespace tvtest {
 namespace {
@@ -64,15 +65,16 @@ TEST_F(MsgBoxLeak, AThousandBoxesLeaveNothingBehind) {
   ASSERT_TRUE(gdi.Installed());
   GdiplusLedger gdiplus;
   int timedOut = 0;
-  for (int i = 0; i < 1000; ++i) timedOut += show(i) ? 0 : 1;
+  const int rounds = LeakRounds(1000);
+  for (int i = 0; i < rounds; ++i) timedOut += show(i) ? 0 : 1;
   FlushMessages();
 
   EXPECT_EQ(timedOut, 0);
   EXPECT_EQ(GdiTally::Live().size(), 0u) << "DCs and GDI objects left";
   EXPECT_TRUE(GdiplusLedger::Live().empty()) << GdiplusLedger::Live().size() << " GDI+ objects left, e.g. made by "
                                              << (GdiplusLedger::Live().empty() ? "" : GdiplusLedger::Live().begin()->second);
-  EXPECT_EQ(GdiplusLedger::Made()["GdipCloneBitmapArea"], 500) << "the skinned owner's boxes copied its skin";
-  EXPECT_GE(GdiplusLedger::Made()["GdipLoadImageFromStream"], 750) << "the icon strip, decoded per paint";
+  EXPECT_EQ(GdiplusLedger::Made()["GdipCloneBitmapArea"], rounds / 2) << "the skinned owner's boxes copied its skin";
+  EXPECT_GE(GdiplusLedger::Made()["GdipLoadImageFromStream"], rounds * 3 / 4) << "the icon strip, decoded per paint";
   EXPECT_EQ(ThreadWindows(), windows) << "windows left (boxes or their tooltips)";
   EXPECT_TRUE(IsWindowEnabled(plain));
   EXPECT_TRUE(IsWindowEnabled(skinnedOwner));
