@@ -91,7 +91,10 @@ int DrawnControl::WindowIndex() const { return window_ != nullptr ? FindWindowIn
 
 int DrawnControl::Position() const { return PositionOfSerial(WindowIndex(), serial_); }
 
-ControlEntry* DrawnControl::Entry() const { return ControlEntryAt(WindowIndex(), Position()); }
+ControlEntry* DrawnControl::Entry() const {
+  const int index = WindowIndex();
+  return ControlEntryAt(index, PositionOfSerial(index, serial_));
+}
 
 int DrawnControl::Id() const {
   const ControlEntry* entry = Entry();
