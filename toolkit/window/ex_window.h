@@ -237,6 +237,9 @@ class Ex_Window {
   bool PaintRequest(HWND window, ControlSerial control, LPARAM state);
   // Ends a press without a click (the capture went elsewhere).
   void CancelPress(HWND window);
+  // The focus-lost look and the blur routine for a control that is still
+  // there and visible; false when the window went away meanwhile.
+  bool BlurControl(HWND window, ControlSerial control);
 
   // Frame composition (frame_composition.cpp).
   void DrawBackground(WindowEntry& entry, int margin);

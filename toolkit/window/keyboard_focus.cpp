@@ -52,6 +52,12 @@ void Ex_Window::OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
   }
 }
 
+bool Ex_Window::BlurControl(HWND window, ControlSerial control) {
+  const ControlEntry* entry = EntryOf(control);
+  if (entry == nullptr || entry->visible == 0) return true;
+  return PaintRequest(window, control, PaintFocusLost) && CallControlRoutine(onBlur_, window, control);
+}
+
 int Ex_Window::NextTabPosition() const {
   const WindowEntry* entry = Entry();
   if (entry == nullptr) return 0;
@@ -78,10 +84,7 @@ void Ex_Window::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
 
   const ControlSerial next = SerialAt(NextTabPosition());
   const ControlSerial previous = focused_;
-  if (const ControlEntry* old = EntryOf(previous); old != nullptr && old->visible != 0) {
-    if (!PaintRequest(window, previous, PaintFocusLost)) return;
-    if (!CallControlRoutine(onBlur_, window, previous)) return;
-  }
+  if (!BlurControl(window, previous)) return;
   if (EntryOf(next) == nullptr) {
     focused_ = 0;
     return;

@@ -123,12 +123,7 @@ void Ex_Window::PressControl(HWND window, ControlSerial target) {
   SetCapture(window);
   if (!Alive(window)) return;
   const ControlSerial previous = focused_;
-  if (previous != 0 && previous != target) {
-    if (const ControlEntry* old = EntryOf(previous); old != nullptr && old->visible != 0) {
-      if (!PaintRequest(window, previous, PaintFocusLost)) return;
-      if (!CallControlRoutine(onBlur_, window, previous)) return;
-    }
-  }
+  if (previous != target && !BlurControl(window, previous)) return;
   if (EntryOf(target) == nullptr) return;
   focused_ = target;
   if (!CallControlRoutine(onFocus_, window, target)) return;
