@@ -216,13 +216,13 @@ void Ex_Window::FadeIn(int type) {
     BlendConstant(entry->present.Dc(), 0, 0, size_.cx, size_.cy, entry->backBuffer.Dc(), 0, 0, size_.cx, size_.cy,
                   1);
     PushLayered(window, entry->present.Dc(), size_.cx, size_.cy);
-    if (Alive(window)) AppearStep(window, type);
+    AppearStep(window, type);  // finds the window again itself
     return;
   }
   // The opaque window is layered just for the animation.
   const LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
   SetWindowLongPtrA(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-  if (!Alive(window) || !AppearStep(window, type)) return;
+  if (!AppearStep(window, type)) return;  // false too when the style change closed it
   SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
   if (WindowEntry* shown = EntryFor(window)) shown->present.Release();
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
