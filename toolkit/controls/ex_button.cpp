@@ -13,7 +13,6 @@ namespace {
 // Fade start alphas: the fade steps present at +51 each tick up to 255.
 constexpr int kFadeFromHover = 153;
 constexpr int kFadeFromOther = 204;
-constexpr int kFadeStep = 51;
 
 struct FaceColours {
   ARGB fill, gradientTop, gradientBottom, outerOutline, innerOutline;
@@ -103,7 +102,7 @@ LRESULT Ex_Button::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM) {
       lastMessage_ = 0;
       break;
     case WM_TIMER:
-      FadeStep(at);
+      StepFade(at, fadeAlpha_);
       break;
     case WM_PAINT:
     case WM_MOUSEMOVE:
@@ -115,16 +114,6 @@ LRESULT Ex_Button::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM) {
       break;
   }
   return 0;
-}
-
-void Ex_Button::FadeStep(PaintContext& at) {
-  if (fadeAlpha_ >= 255) {
-    StopControlTimer(*this);
-    fadeAlpha_ = 0;
-    return;
-  }
-  fadeAlpha_ += kFadeStep;
-  PresentRect(at.windowIndex, GetRect(), fadeAlpha_);
 }
 
 void Ex_Button::PaintLook(PaintContext& at, UINT message) {

@@ -46,7 +46,6 @@ class Ex_Button : public Ex_Control {
  private:
   void PaintLook(PaintContext& at, UINT message);
   void DrawFace(GpGraphics* graphics, const RectF& rect, int look) const;
-  void FadeStep(PaintContext& at);
   // Tells the window the character after the first "&" (none: forgets the
   // button's accelerator); true when the window took it.
   bool RegisterAccelerator();

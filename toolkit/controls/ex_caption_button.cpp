@@ -6,7 +6,6 @@
 namespace tk {
 namespace {
 
-constexpr int kFadeStep = 51;
 constexpr int kFadeFromPaint = 102;  // comes in at 153, 204, 255
 constexpr int kFadeFromPress = 153;  // comes in at 204, 255
 
@@ -71,7 +70,7 @@ LRESULT Ex_CaptionButton::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM
       if (message != lastMessage_) Paint(at, CellPressed, kFadeFromPress);
       break;
     case WM_TIMER:
-      FadeStep(at);
+      StepFade(at, fadeAlpha_);
       break;
     case MSG_CLICKED:
       if (disabled) return 0;
@@ -94,16 +93,6 @@ void Ex_CaptionButton::Paint(PaintContext& at, Cell cell, int fadeFrom) {
   if (source.Width > 0) DrawImagePart(at.Graphics(), CaptionStrip.Handle(), rect, source);
   fadeAlpha_ = fadeFrom;
   EndControlPaint(at, rect, 0);
-}
-
-void Ex_CaptionButton::FadeStep(PaintContext& at) {
-  if (fadeAlpha_ > 254) {
-    fadeAlpha_ = 0;
-    StopControlTimer(*this);
-    return;
-  }
-  fadeAlpha_ += kFadeStep;
-  PresentRect(at.windowIndex, GetRect(), fadeAlpha_);
 }
 
 void Ex_CaptionButton::Click(HWND window) const {

@@ -34,7 +34,6 @@ class Ex_CaptionButton : public Ex_Control {
   enum Cell : int { CellNormal, CellHover, CellPressed };
   // Draws the cell and leaves fadeAlpha for the fade steps that bring it in.
   void Paint(PaintContext& at, Cell cell, int fadeFrom);
-  void FadeStep(PaintContext& at);
   void Click(HWND window) const;
 
   UINT lastMessage_ = 0;

@@ -208,6 +208,17 @@ RectF Ex_Control::RectOf(int left, int top, int width, int height) {
   return RectF(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width), static_cast<REAL>(height));
 }
 
+void Ex_Control::StepFade(const PaintContext& at, int& fadeAlpha) {
+  constexpr int kFadeStep = 51;
+  if (fadeAlpha >= 255) {
+    StopControlTimer(*this);
+    fadeAlpha = 0;
+    return;
+  }
+  fadeAlpha += kFadeStep;
+  PresentRect(at.windowIndex, GetRect(), fadeAlpha);
+}
+
 PaintContext Ex_Control::HereContext(int present) const {
   return PaintContext{Window(), WindowIndex(), Position(), present, Serial()};
 }

@@ -123,6 +123,10 @@ class Ex_Control : public DrawnControl {
   PaintContext HereContext(int present = 1) const;
   // The rectangle of a Create's integer geometry.
   static RectF RectOf(int left, int top, int width, int height);
+  // One WM_TIMER tick of a fading kind: presents the control's rectangle at
+  // fadeAlpha raised by one step, or, once the new look is fully in, stops
+  // the control's timer and clears fadeAlpha.
+  void StepFade(const PaintContext& at, int& fadeAlpha);
 
  private:
   std::string tag_;

@@ -19,7 +19,6 @@ constexpr int kHandCursor = 32649;
 // look at 102, 153, 204, 255, the hover look at 204, 255.
 constexpr int kNormalFadeStart = 51;
 constexpr int kHoverFadeStart = 153;
-constexpr int kFadeStep = 51;
 
 bool IsMouseMessage(UINT message) {
   return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
@@ -33,7 +32,7 @@ LRESULT Ex_LinkLabel::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM) {
   if (message == WM_PAINT || IsMouseMessage(message)) {
     Paint(at, message);
   } else if (message == WM_TIMER) {
-    FadeStep(at);
+    StepFade(at, fadeAlpha_);
   } else if (message == MSG_CLICKED) {
     if (state.disabled == 0 && !url_.empty()) {
       visited_ = 1;
@@ -138,16 +137,6 @@ void Ex_LinkLabel::Paint(PaintContext& at, UINT message) {
   }
   EndControlPaint(at, rect, fadeAlpha_);
   lastMessage_ = message;
-}
-
-void Ex_LinkLabel::FadeStep(const PaintContext& at) {
-  if (fadeAlpha_ > 254) {
-    StopControlTimer(*this);
-    fadeAlpha_ = 0;
-    return;
-  }
-  fadeAlpha_ += kFadeStep;
-  PresentRect(at.windowIndex, GetRect(), fadeAlpha_);
 }
 
 }  // namespace tk

@@ -51,7 +51,6 @@ class Ex_LinkLabel : public Ex_Control {
 
  private:
   void Paint(PaintContext& at, UINT message);
-  void FadeStep(const PaintContext& at);
   // The box shrunk to the text measured in parent's back buffer.
   RectF FitToText(HWND parent, RectF box) const;
 
