@@ -13,13 +13,9 @@
 namespace app {
 namespace {
 
-bool StampOf(int fd, FileStamp* stamp) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0) return false;
-  stamp->size = static_cast<std::uint64_t>(info.st_size);
-  stamp->written = static_cast<std::int64_t>(info.st_mtim.tv_sec);
-  stamp->writtenFraction = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
-  return true;
+FileStamp StampOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+          static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
 }
 
 }  // namespace
@@ -79,10 +75,7 @@ SourceFile SourceFile::Open(const std::string& path, OpenStatus* status) {
     result = OpenStatus::NotRegular;
     return file;
   }
-  if (!StampOf(fd.get(), &file.stamp_)) {
-    result = OpenStatus::Unreadable;
-    return file;
-  }
+  file.stamp_ = StampOf(info);
   file.identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   file.fd_ = fd.release();
@@ -103,8 +96,8 @@ std::int64_t SourceFile::ReadAt(std::uint64_t offset, std::span<unsigned char> o
 }
 
 bool SourceFile::Unchanged() const {
-  FileStamp now;
-  return fd_ >= 0 && StampOf(fd_, &now) && now == stamp_;
+  struct stat info;
+  return fd_ >= 0 && ::fstat(fd_, &info) == 0 && StampOf(info) == stamp_;
 }
 
 std::size_t LastSeparator(const std::string& path) { return path.rfind('/'); }

@@ -52,6 +52,8 @@ bool IsTemporaryOf(const std::string& name, const std::string& targetName) {
 CopyStatus CopyThroughBuffer(const SourceFile& source, std::uint64_t offset, std::uint64_t count,
                              FileReplacement& output) {
   constexpr std::size_t kChunk = std::size_t{1} << 20;
+  // Nothing left, as after a copy in the kernel: no buffer for it.
+  if (count == 0) return CopyStatus::Ok;
   const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kChunk]);
   while (count > 0) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, kChunk));

@@ -213,7 +213,11 @@ CopyStatus FileReplacement::CopyFrom(const SourceFile& source, std::uint64_t off
 
 bool FileReplacement::Commit() {
   if (fd_ < 0) return false;
-  // A failing close can be a delayed write error.
+  // A failing close can be a delayed write error. The lock belongs to the
+  // open file, not to this descriptor: a duplicate keeps it through the
+  // move, so a run starting meanwhile does not take the file for a killed
+  // run's leftover and remove it.
+  const UniqueFd locked(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
   bool ok = ::close(std::exchange(fd_, -1)) == 0;
   ok = ok && ::renameat(folder_, temporary_.c_str(), folder_, NameOf(final_).c_str()) == 0;
   if (ok) temporary_.clear();

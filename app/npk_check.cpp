@@ -43,10 +43,7 @@ NpkCheck Inconsistent(std::string why) { return {false, false, "inconsistent: " 
 NpkCheck CheckNpk(const ByteSource& archive, const std::function<void(const NpkEntry&)>& onEntry) {
   const std::uint64_t fileSize = archive.size();
   ByteBuffer header(NpkIndexOffset);
-  if (!ReadExactly(archive, 0, header) ||
-      !std::equal(NpkMagic.begin(), NpkMagic.end(), header.begin(), [](char a, unsigned char b) {
-        return static_cast<unsigned char>(a) == b;
-      }))
+  if (!ReadExactly(archive, 0, header) || !HasNpkMagic(header))
     return Inconsistent("not an NPK archive (it must start with \"NeoplePack_Bill\")");
   const std::uint32_t count = LoadU32(header, NpkCountOffset);
   // In 64 bits: a count near 2^32 must not wrap around.

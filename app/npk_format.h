@@ -1,7 +1,9 @@
 #pragma once
 // The two container layouts the converter relies on: NPK archives and the
 // 32-byte IMG header. Integers in both are unsigned 32-bit little-endian.
+#include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace app {
@@ -10,6 +12,12 @@ namespace app {
 // "NeoplePack_Bill" and a zero byte, the entry count, the index records, a
 // SHA-256 digest of header and index, then the entry data.
 inline constexpr std::string_view NpkMagic{"NeoplePack_Bill\0", 16};
+// True when `bytes` starts with the magic.
+inline bool HasNpkMagic(std::span<const unsigned char> bytes) {
+  return bytes.size() >= NpkMagic.size() &&
+         std::equal(NpkMagic.begin(), NpkMagic.end(), bytes.begin(),
+                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+}
 inline constexpr std::size_t NpkCountOffset = 16;
 inline constexpr std::size_t NpkIndexOffset = 20;
 inline constexpr std::size_t NpkRecordSize = 264;  // offset, size, 256-byte scrambled name

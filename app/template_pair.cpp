@@ -30,8 +30,7 @@ int Occurrences(ByteView haystack, ByteView needle, std::size_t* first) {
 
 std::string CheckTemplatePair(ByteView npkTemplate, ByteView placeholder) {
   const std::uint64_t size = npkTemplate.size();
-  if (size < NpkIndexOffset || !std::equal(NpkMagic.begin(), NpkMagic.end(), npkTemplate.begin(),
-                                           [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; }))
+  if (size < NpkIndexOffset || !HasNpkMagic(npkTemplate))
     return "the template is not an NPK archive (it must start with \"NeoplePack_Bill\")";
   const std::uint32_t count = LoadU32(npkTemplate, NpkCountOffset);
   const std::uint64_t dataStart = NpkIndexOffset + std::uint64_t{NpkRecordSize} * count + NpkDigestSize;
