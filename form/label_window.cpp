@@ -21,11 +21,16 @@ void Render(HWND label, HDC target, const RECT& area) {
   RECT client{};
   GetClientRect(label, &client);
   if (control == nullptr || client.right <= 0 || client.bottom <= 0) return;
+  // Read before the background is asked of the top-level window: its answer
+  // may reach the application, which may change or drop the control.
+  const bool transparent = control->Kind() == ControlKind::TransparentLabel;
+  const COLORREF colour = control->TextColour();
+  const std::string text = control->Text();
   tk::MemoryDc dc(CreateCompatibleDC(target));
   tk::BitmapHandle bitmap(CreateCompatibleBitmap(target, client.right, client.bottom));
   if (!dc || !bitmap) return;
   tk::SelectedObject selectedBitmap(dc.get(), bitmap.get());
-  if (control->Kind() == ControlKind::TransparentLabel) {
+  if (transparent) {
     PaintComposedBackground(label, dc.get(), client.right, client.bottom);
   } else {
     FillRect(dc.get(), &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -33,8 +38,7 @@ void Render(HWND label, HDC target, const RECT& area) {
   const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(label, FontSlot));
   tk::SelectedObject selectedFont(dc.get(), font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc.get(), TRANSPARENT);
-  SetTextColor(dc.get(), control->TextColour());
-  const std::string text = control->Text();
+  SetTextColor(dc.get(), colour);
   DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &client,
             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc.get(), area.left,

@@ -24,7 +24,6 @@ constexpr int kOpacity = 170;
 constexpr int kCaptionTitleAndClose = CaptionTitleBit | CaptionCloseBit;
 constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 24;
-constexpr int kButtonRise = 36;  // top of the buttons above the bottom edge
 // Left of the first, second and third button from the right edge.
 constexpr int kCreatedOffsets[MsgBoxButtonCount] = {83, 158, 233};
 // A text measured less tall than this is one line and sits a little lower.
@@ -95,7 +94,7 @@ void MakeButtons(HWND box, int buttonSet, int width, int height) {
     const int code = codes[static_cast<size_t>(i)];
     if (code == NoButton) continue;
     Ex_Button& button = buttons[static_cast<size_t>(i)];
-    button.Create(box, ResultCaption(code), width - kCreatedOffsets[i], height - kButtonRise, kButtonWidth,
+    button.Create(box, ResultCaption(code), width - kCreatedOffsets[i], height - MsgBoxButtonRise, kButtonWidth,
                   kButtonHeight);
     button.Tag(std::to_string(code));
   }

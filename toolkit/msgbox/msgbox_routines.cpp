@@ -16,7 +16,6 @@ namespace {
 // Left offsets of the first, second and third button from the right edge
 // after a resize (at creation they stand closer: see Ex_MsgBox).
 constexpr int kResizedOffsets[MsgBoxButtonCount] = {85, 165, 245};
-constexpr int kButtonRise = 36;  // top of the buttons above the bottom edge
 constexpr float kIconLeft = 30;
 constexpr float kIconTop = 40;
 
@@ -85,7 +84,7 @@ void MsgBoxResize(HWND window, int width, int height) {
   for (int i = 0; i < MsgBoxButtonCount; ++i) {
     Ex_Button& button = buttons[static_cast<size_t>(i)];
     if (button.Window() != window) continue;
-    button.Move(static_cast<float>(width - kResizedOffsets[i]), static_cast<float>(height - kButtonRise));
+    button.Move(static_cast<float>(width - kResizedOffsets[i]), static_cast<float>(height - MsgBoxButtonRise));
   }
 }
 

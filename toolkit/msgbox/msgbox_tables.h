@@ -28,6 +28,8 @@ inline constexpr int MsgBoxIconTick = 128;
 inline constexpr int MsgBoxButtonCount = 3;
 inline constexpr int NoButton = -1;
 using ButtonSetCodes = std::array<int, MsgBoxButtonCount>;
+// Top of the push buttons above the box's bottom edge, made or moved.
+inline constexpr int MsgBoxButtonRise = 36;
 
 // The result codes of a set's first, second and third button (NoButton
 // where the set has none; a set outside 0-5 has no button at all).
