@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/file_replacement.h"
 
@@ -78,6 +80,23 @@ std::uint32_t Unique() {
   return mixed;
 }
 
+// Renames the open file over `target`. Done through the handle, the file
+// is never closed under its temporary name: closed there, even for a moment,
+// a run starting for the same target would take it for a killed run's
+// leftover and delete it.
+bool RenameOpenFile(HANDLE file, const std::string& target) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, target.data(), static_cast<int>(target.size()), nullptr, 0);
+  if (length <= 0) return false;
+  const std::size_t nameBytes = static_cast<std::size_t>(length) * sizeof(WCHAR);
+  std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(WCHAR), 0);
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(nameBytes);
+  MultiByteToWideChar(CP_ACP, 0, target.data(), static_cast<int>(target.size()), info->FileName, length);
+  return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+}
+
 bool WriteAll(HANDLE file, const unsigned char* bytes, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
@@ -120,7 +139,9 @@ FileReplacement FileReplacement::Begin(const std::string& target) {
   RemoveAbandoned(folder, name);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = folder + TemporaryName(name, Unique());
-    HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // DELETE: the finished file is renamed through this handle.
+    HANDLE handle =
+        CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -142,9 +163,17 @@ CopyStatus FileReplacement::CopyFrom(const SourceFile& source, std::uint64_t off
 
 bool FileReplacement::Commit() {
   if (!handle_) return false;
-  bool ok = CloseHandle(std::exchange(handle_, nullptr)) != 0;
-  ok = ok && MoveFileExA(temporary_.c_str(), final_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  if (ok) temporary_.clear();
+  bool ok = RenameOpenFile(handle_, final_);
+  if (ok) {
+    temporary_.clear();
+    CloseHandle(std::exchange(handle_, nullptr));
+  } else {
+    // Where the file system cannot rename an open file, the move by name
+    // still works (with the short gap between close and move).
+    ok = CloseHandle(std::exchange(handle_, nullptr)) != 0;
+    ok = ok && MoveFileExA(temporary_.c_str(), final_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (ok) temporary_.clear();
+  }
   Abandon();
   return ok;
 }

@@ -10,12 +10,15 @@
 
 #include "app/costume_header.h"
 #include "app/file_io.h"
+#include "app/file_replacement.h"
 #include "support/scratch_folder.h"
+#include "win/support/import_hook.h"
 
 namespace {
 
 using tv_test::Bytes;
 using tv_test::Contents;
+using tvtest::ImportHook;
 
 TEST(JoinPath, WalksWholeGbkCharacters) {
   struct Case {
@@ -104,6 +107,43 @@ TEST(FileReplacement, WritesThroughASymbolicLink) {
   EXPECT_EQ(Contents(folder + "\\real.npk"), Bytes("new")) << "the link was replaced instead of written through";
   EXPECT_EQ(Contents(folder + "\\out.npk"), Bytes("new"));
   EXPECT_EQ(EntriesIn(folder), 2u) << "no temporary file left";
+}
+
+// A second run for the same target that starts while the first commits
+// removes whatever it takes for a killed run's leftover. Started at the first
+// handle the commit closes, it must find the finished file already in place.
+std::string g_target;
+bool g_racing = false;
+BOOL(WINAPI* g_closeHandle)(HANDLE) = nullptr;
+BOOL WINAPI CloseThenStartAnotherRun(HANDLE handle) {
+  const BOOL closed = g_closeHandle(handle);
+  if (g_racing) {
+    g_racing = false;
+    app::FileReplacement other = app::FileReplacement::Begin(g_target);
+    EXPECT_TRUE(other.started());
+  }
+  return closed;
+}
+
+TEST(FileReplacement, ARunStartingDuringTheCommitLeavesTheFinishedFile) {
+  tv_test::ScratchFolder scratch;
+  g_target = scratch.path().string() + "\\out.npk";
+  ASSERT_TRUE(app::WriteFileReplacing(g_target, Bytes("earlier")));
+  app::FileReplacement replacement = app::FileReplacement::Begin(g_target);
+  ASSERT_TRUE(replacement.started());
+  ASSERT_TRUE(replacement.Write(Bytes("new")));
+  bool committed = false;
+  {
+    ImportHook hook("kernel32.dll", "CloseHandle", reinterpret_cast<void*>(&CloseThenStartAnotherRun));
+    ASSERT_TRUE(hook.Installed());
+    g_closeHandle = hook.Original<decltype(g_closeHandle)>();
+    g_racing = true;
+    committed = replacement.Commit();
+    g_racing = false;
+  }
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(Contents(g_target), Bytes("new"));
+  EXPECT_EQ(EntriesIn(scratch.path().string()), 1u) << "no temporary file left";
 }
 
 }  // namespace
