@@ -148,15 +148,17 @@ void Ex_Button::PaintLook(PaintContext& at, UINT message) {
 void Ex_Button::DrawFace(GpGraphics* g, const RectF& r, int look) const {
   const FaceColours colours = FaceOf(look);
   const RectF inner(r.X + 1, r.Y + 1, r.Width - 2, r.Height - 2);
-  if (rounded_ != 0) {
-    PathPtr corners;
-    CreateRoundRectPath(inner, 3, corners);
-    GdipSetClipPath(g, corners.get(), CombineModeReplace);
+  {
+    const ClipScope clip(g);
+    if (rounded_ != 0) {
+      PathPtr corners;
+      CreateRoundRectPath(inner, 3, corners);
+      GdipSetClipPath(g, corners.get(), CombineModeIntersect);
+    }
+    FillRectF(g, RectF(r.X, r.Y, r.Width - 1, r.Height - 1), colours.fill);
+    FillGradient(g, r, colours.gradientTop, colours.gradientBottom, LinearGradientModeVertical);
   }
-  FillRectF(g, RectF(r.X, r.Y, r.Width - 1, r.Height - 1), colours.fill);
-  FillGradient(g, r, colours.gradientTop, colours.gradientBottom, LinearGradientModeVertical);
   if (rounded_ != 0) {
-    ResetClip(g);
     DrawRoundRect(g, r, 7, std::nullopt, colours.outerOutline);
     DrawRoundRect(g, inner, 6, std::nullopt, colours.innerOutline);
   } else {

@@ -67,24 +67,19 @@ void Ex_Edit::Paint(PaintContext& at) {
     g = at.Graphics();
   }
 
-  // Within the text rectangle and whatever area the caller composes.
-  RegionPtr clip;
-  GdipCreateRegion(Out(clip));
-  if (clip) GdipGetClip(g, clip.get());
-  SetClipRect(g, textRect_, CombineModeIntersect);
-  RectF selection;
-  if (!selText_.empty() && SelectionRect(at, &selection)) FillRectF(g, selection, kSelectionColour);
-  const Displayed& shown = Display();
-  if (!shown.units.empty()) {
-    PrepareFormat();
-    const RectF layout(textRect_.X + scrollX_, caretY_, textBounds_.Width, lineHeight_);
-    GdipDrawString(g, shown.units.data(), static_cast<INT>(shown.units.size()), font_.get(), &layout,
-                   format_.Handle(), textBrush_.get());
-  }
-  if (clip) {
-    GdipSetClipRegion(g, clip.get(), CombineModeReplace);
-  } else {
-    ResetClip(g);
+  {
+    // Within the text rectangle and whatever area the caller composes.
+    const ClipScope clip(g);
+    SetClipRect(g, textRect_, CombineModeIntersect);
+    RectF selection;
+    if (!selText_.empty() && SelectionRect(at, &selection)) FillRectF(g, selection, kSelectionColour);
+    const Displayed& shown = Display();
+    if (!shown.units.empty()) {
+      PrepareFormat();
+      const RectF layout(textRect_.X + scrollX_, caretY_, textBounds_.Width, lineHeight_);
+      GdipDrawString(g, shown.units.data(), static_cast<INT>(shown.units.size()), font_.get(), &layout,
+                     format_.Handle(), textBrush_.get());
+    }
   }
   // An edit box is never faded in.
   EndControlPaint(at, rect, 0, true);

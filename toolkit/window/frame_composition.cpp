@@ -26,7 +26,7 @@ bool Intersects(const RectF& a, const RectF& b) {
   return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
 }
 
-void CopyRect(HDC target, HDC source, const RectF& r) {
+void BlitArea(HDC target, HDC source, const RectF& r) {
   BitBlt(target, Trunc(r.X), Trunc(r.Y), Trunc(r.Width), Trunc(r.Height), source, Trunc(r.X), Trunc(r.Y), SRCCOPY);
 }
 
@@ -140,7 +140,7 @@ bool Ex_Window::DrawCaptionIcon(HWND window, int m) {
   if (GpImage* image = icon.Handle()) {
     DrawImageAt(entry->background.Graphics(), image, RectF(at, at, CaptionIconSize, CaptionIconSize));
   }
-  CopyRect(entry->backBuffer.Dc(), entry->background.Dc(), RectF(at, at, CaptionIconSize, CaptionIconSize));
+  BlitArea(entry->backBuffer.Dc(), entry->background.Dc(), RectF(at, at, CaptionIconSize, CaptionIconSize));
   if (captionIcon_) captionIcon_->Move(at, at);
   return Alive(window);
 }
@@ -249,7 +249,7 @@ void Ex_Window::SetTitle(std::string_view text, bool restoreBackground, bool pre
   if (entry == nullptr || cornerRadius_ == 1 || (captionButtons_ & CaptionTitleBit) == 0) return;
   const RectF title = TitleRect(Margin());
   if (title.Width <= 0) return;
-  if (restoreBackground) CopyRect(entry->backBuffer.Dc(), entry->background.Dc(), title);
+  if (restoreBackground) BlitArea(entry->backBuffer.Dc(), entry->background.Dc(), title);
 
   bool drawn = false;
   if (OsMajorVersion == 5) drawn = DrawGlowText(entry->handle, entry->backBuffer.Dc(), text, title, 4);
@@ -330,21 +330,25 @@ void RedrawArea(int windowIndex, const RectF& rect, bool present, bool restoreBa
   WindowEntry* entry = EntryAt(windowIndex);
   if (entry == nullptr || entry->owner == nullptr || entry->owner->Redrawing() == 1) return;
   const HWND window = entry->handle;
-  if (restoreBackground) CopyRect(entry->backBuffer.Dc(), entry->background.Dc(), rect);
+  if (restoreBackground) BlitArea(entry->backBuffer.Dc(), entry->background.Dc(), rect);
+  // Only the area is composed again: a control reaching out of it is already
+  // drawn there, and its translucent face drawn twice would darken.
+  SetClipRect(entry->backBuffer.Graphics(), rect);
   RepaintControlsIn(window, rect, 0);
   // The window is found again by its handle: the paints may have closed an
   // earlier window and moved this one down the list.
   windowIndex = FindWindowIndex(window);
   if ((entry = EntryAt(windowIndex)) == nullptr) return;
+  ResetClip(entry->backBuffer.Graphics());
   RestoreFrameEdge(windowIndex, rect, false);
   if (entry->Layered()) {
-    CopyRect(entry->present.Dc(), entry->backBuffer.Dc(), rect);
+    BlitArea(entry->present.Dc(), entry->backBuffer.Dc(), rect);
     if (present) {
       const SIZE size = entry->owner->Size();
       PushLayered(window, entry->present.Dc(), size.cx, size.cy);
     }
   } else if (present) {
-    CopyRect(entry->windowDc.get(), entry->backBuffer.Dc(), rect);
+    BlitArea(entry->windowDc.get(), entry->backBuffer.Dc(), rect);
   }
   InvalidateChildWindowsOver(window, rect);
 }

@@ -113,6 +113,19 @@ void SetClipRect(GpGraphics* graphics, const RectF& rect, CombineMode mode) {
 
 void ResetClip(GpGraphics* graphics) { GdipResetClip(graphics); }
 
+ClipScope::ClipScope(GpGraphics* graphics) : graphics_(graphics) {
+  GdipCreateRegion(Out(saved_));
+  if (saved_ && GdipGetClip(graphics_, saved_.get()) != Ok) saved_.reset();
+}
+
+ClipScope::~ClipScope() {
+  if (saved_) {
+    GdipSetClipRegion(graphics_, saved_.get(), CombineModeReplace);
+  } else {
+    GdipResetClip(graphics_);
+  }
+}
+
 void BlendConstant(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    int sourceWidth, int sourceHeight, int alpha) {
   BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha), 0};

@@ -37,6 +37,21 @@ void OffsetRectF(float dx, float dy, float dwidth, float dheight, RectF& rect);
 void SetClipRect(GpGraphics* graphics, const RectF& rect, CombineMode mode = CombineModeReplace);
 void ResetClip(GpGraphics* graphics);
 
+// Narrows the clip for a while and gives back the caller's clip afterwards:
+// a control painted as a neighbour under another control's clip must stay
+// within it, or it draws its translucent face over itself.
+class ClipScope {
+ public:
+  explicit ClipScope(GpGraphics* graphics);
+  ~ClipScope();
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+
+ private:
+  GpGraphics* graphics_;
+  RegionPtr saved_;
+};
+
 // AlphaBlend of a rectangle with a constant source alpha; the source's own
 // alpha channel is not used.
 void BlendConstant(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,

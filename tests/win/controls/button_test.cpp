@@ -3,6 +3,7 @@
 // state, and the fades by the alphas they present.
 #include "control_fixture.h"
 #include "toolkit/controls/ex_button.h"
+#include "toolkit/controls/ex_label.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/window/frame_composition.h"
 
@@ -134,6 +135,33 @@ TEST_F(Button, EachLookPaintsItsFillGradientAndOutlinesRounded) {
     EXPECT_TRUE(PixelAt(back, 40, 40, kGround, 2));
     EXPECT_TRUE(PixelAt(back, 41, 41, kGround, 2));
     EXPECT_TRUE(PixelAt(back, 159, 119, kGround, 2));
+  }
+}
+
+// A control repainted over part of a button repaints the button beneath it
+// only within its own rectangle: the rest of the face was not restored, and
+// drawn again its translucent fill and outlines would darken.
+TEST_F(Button, RepaintedUnderAnOverlappingControlItChangesNothingOutsideIt) {
+  for (int corner : {0, 5}) {
+    SCOPED_TRACE(corner);
+    tk::Ex_Window window;
+    HWND handle = Open(window, 0, corner);
+    tk::Ex_Button button;
+    button.Create(handle, "按钮", 40, 40, 120, 80);
+    tk::Ex_Label over;
+    over.Create(handle, "", 120, 60, 80, 30);
+    const SurfaceReader back = BackBuffer(window);
+    std::vector<std::uint32_t> before;
+    for (int y = 38; y < 122; ++y) {
+      for (int x = 38; x < 120; ++x) before.push_back(back.Pixel(x, y));
+    }
+    over.Redraw();
+    size_t i = 0;
+    for (int y = 38; y < 122; ++y) {
+      for (int x = 38; x < 120; ++x, ++i) {
+        ASSERT_EQ(back.Pixel(x, y), before[i]) << x << ", " << y;
+      }
+    }
   }
 }
 

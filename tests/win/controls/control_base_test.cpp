@@ -356,6 +356,31 @@ TEST_F(ControlBase, APaintRepaintsTheControlsBeneathAndAboveClippedToItsRectangl
   EXPECT_TRUE(tvtest::HasNoClip(EntryOf(window).backBuffer.Graphics())) << "the clip is removed at the end";
 }
 
+// The old place of a removed or moved control is composed again, and only
+// it: the control beneath, reaching out of it, is already drawn outside,
+// where its translucent face drawn twice would darken.
+TEST_F(ControlBase, TheOldPlaceIsRepaintedWithinItsRectangleOnly) {
+  for (const bool remove : {true, false}) {
+    SCOPED_TRACE(remove ? "removed" : "moved");
+    tk::Ex_Window window;
+    HWND handle = Open(window);
+    ProbeControl under("under", kRed), probe("probe", kBlue);
+    under.Create(handle, RectF(10, 10, 100, 100));
+    probe.Create(handle, RectF(60, 60, 100, 100));
+    if (remove) {
+      probe.Remove();
+    } else {
+      probe.Move(190, 60);
+    }
+    const SurfaceReader back = BackBuffer(window);
+    const std::uint32_t underOnKey = Over(kRed, kKeyPixel);
+    EXPECT_TRUE(PixelAt(back, 30, 30, underOnKey, 1)) << "outside the old place";
+    EXPECT_TRUE(PixelAt(back, 80, 80, underOnKey, 1)) << "inside it, beneath the control that left";
+    EXPECT_TRUE(PixelAt(back, 130, 130, kKeyPixel, 1)) << "inside it, nothing beneath";
+    EXPECT_TRUE(tvtest::HasNoClip(EntryOf(window).backBuffer.Graphics()));
+  }
+}
+
 TEST_F(ControlBase, PresentsOnceOrStartsTheFadeAndTheStepsBringTheLookIn) {
   tk::Ex_Window window;
   HWND handle = Open(window, {.keyColour = 0x336699, .captionButtons = 0, .opacity = 255, .controlFades = 1,
