@@ -101,16 +101,16 @@ void MakeButtons(HWND box, int buttonSet, int width, int height) {
 }
 
 // Runs until the box window is gone. A quit message ends it too, and is
-// posted again for the loop it was meant for; the box goes with it.
+// posted again for the loop it was meant for; the box goes with it, as it
+// does when the queue fails (left open, it would keep its owner disabled).
 void RunModalLoop(HWND box, HWND owner) {
   MSG message{};
   while (IsWindow(box)) {
     const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got == -1) break;
-    if (got == 0) {
+    if (got == 0 || got == -1) {
       if (owner != nullptr) EnableWindow(owner, TRUE);
       DestroyWindow(box);
-      PostQuitMessage(static_cast<int>(message.wParam));
+      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
     TranslateMessage(&message);

@@ -369,7 +369,21 @@ TEST_F(MsgBox, TheBoxTakesTheOwnersSmallIconElseItsBigOne) {
   }
 }
 
+// GetMessageA failing once, as it does for a broken queue.
+bool g_failNextGet = false;
+BOOL(WINAPI* g_getMessage)(MSG*, HWND, UINT, UINT) = nullptr;
+BOOL WINAPI FailOnceGetMessage(MSG* message, HWND window, UINT first, UINT last) {
+  if (g_failNextGet) {
+    g_failNextGet = false;
+    return -1;
+  }
+  return g_getMessage(message, window, first, last);
+}
+
 TEST_F(MsgBox, TheOwnerIsDisabledWhileTheBoxIsOpenAndTakesInputAgainHoweverItEnds) {
+  ImportHook getMessage("user32.dll", "GetMessageA", reinterpret_cast<void*>(&FailOnceGetMessage));
+  ASSERT_TRUE(getMessage.Installed());
+  g_getMessage = getMessage.Original<decltype(g_getMessage)>();
   struct Case {
     const char* how;
     std::function<void(HWND)> end;
@@ -383,6 +397,7 @@ TEST_F(MsgBox, TheOwnerIsDisabledWhileTheBoxIsOpenAndTakesInputAgainHoweverItEnd
       {"the close button", [](HWND box) { PostClickOn(box, CloseButtonRect()); }, 1, true},
       {"Alt+F4", [](HWND box) { PostAltF4(box); }, 1, true},
       {"destroyed by someone else", [](HWND box) { DestroyWindow(box); }, 1, false},
+      {"a failing message queue", [](HWND) { g_failNextGet = true; }, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
