@@ -8,6 +8,7 @@
 #include "toolkit/controls/ex_button.h"
 #include "toolkit/controls/ex_caption_button.h"
 #include "toolkit/controls/ex_label.h"
+#include "toolkit/controls/ex_link_label.h"
 #include "toolkit/controls/ex_picture_box.h"
 #include "win/skin/gdi_ledger.h"
 #include "win/support/gdiplus_ledger.h"
@@ -60,6 +61,16 @@ TEST_F(Resources, NoGdiOrGdiplusObjectGrowsOverAThousandCyclesOfEachKind) {
          SendMessageA(handle, WM_MOUSEMOVE, 0, Point(300, 150));
          RunFade(handle, button);
          button.Remove();
+       }},
+      {"link label hovered and faded",
+       [&] {
+         tk::Ex_LinkLabel link;
+         link.Create(handle, "联系我们", 20, 40, 100, 20, "https://example.org/");
+         SendMessageA(handle, WM_MOUSEMOVE, 0, Point(25, 45));
+         RunFade(handle, link);
+         SendMessageA(handle, WM_MOUSEMOVE, 0, Point(300, 150));
+         RunFade(handle, link);
+         link.Remove();
        }},
       {"caption button",
        [&] {

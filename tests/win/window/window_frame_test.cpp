@@ -244,6 +244,29 @@ TEST_F(WindowFrame, SetTextRedrawsTheTitleOverACleanBackground) {
   EXPECT_EQ(GreenRange(Back(window), title).second, base) << "the old title is gone";
 }
 
+// A title wider than its rectangle stays inside it, never under the caption
+// buttons. (It is trimmed with an ellipsis; Wine's GDI+ draws none and only
+// drops the letter that does not fit, so the dots cannot be seen here.)
+TEST_F(WindowFrame, ATooLongTitleStaysInsideItsRectangle) {
+  tk::Ex_Window window;
+  Skin(window, 200, 80, {.keyColour = 0x202020, .captionButtons = 2}, WS_POPUP, std::string(60, 'M').c_str());
+  const RectF title = window.TitleRect(5);
+  const Surface& back = Back(window);
+  const int strong = Green(Premultiply(0xFE202020)) + 120;
+  const int left = static_cast<int>(title.X), right = static_cast<int>(title.X + title.Width);
+  int first = -1, last = -1;
+  for (int x = left - 4; x < 200; ++x) {
+    for (int y = static_cast<int>(title.Y) - 2; y < static_cast<int>(title.Y + title.Height) + 2; ++y) {
+      if (Green(back.Pixel(x, y)) <= strong) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  EXPECT_GE(first, left);
+  EXPECT_LT(last, right) << "drawn past the title's rectangle";
+  EXPECT_GT(last, right - 12) << "the title fills its rectangle";
+}
+
 TEST_F(WindowFrame, CaptionIconIsTheWindowsSmallIcon) {
   // A 16 x 16 icon of one colour.
   std::vector<std::uint32_t> pixels(16 * 16, 0xFF00C000);

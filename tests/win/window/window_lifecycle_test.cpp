@@ -346,6 +346,23 @@ TEST_F(WindowLifecycle, DetachUndoesEverythingAndHandsTheDestroyOn) {
   }
 }
 
+// Destroying the window drops the capture anyway; a Detach on a window that
+// lives on must let go of it itself.
+TEST_F(WindowLifecycle, DetachFromALiveWindowLetsAPressCaptureGo) {
+  tk::Ex_Window window;
+  HWND handle = MakeTopLevel(300, 100);
+  handles_.push_back(handle);
+  window.Create(handle, {.captionButtons = 0, .fixedSize = 1});
+  FinishFadeIn(handle, window);
+  RecordingControl pressed("pressed");
+  AddControl(handle, pressed, {RectF(10, 10, 20, 20)});
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(15, 15));
+  ASSERT_EQ(GetCapture(), handle);
+  window.Detach(handle);
+  EXPECT_TRUE(IsWindow(handle));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(WindowLifecycle, HiddenControlsStillGetTheirDestroyMessage) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
