@@ -12,6 +12,7 @@
 #include "toolkit/controls/caption_factory.h"
 #include "toolkit/controls/ex_button.h"
 #include "toolkit/controls/ex_caption_button.h"
+#include "toolkit/controls/ex_edit.h"
 #include "toolkit/controls/ex_label.h"
 #include "toolkit/controls/ex_picture_box.h"
 #include "toolkit/core/colour.h"
@@ -193,11 +194,23 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   film.CreateFromBytes(handle, 444, 330, 48, 48, spinner, {.animate = 1});
   icon.CreateFromIcon(handle, 508, 338, 32, 32, LoadIconA(nullptr, MAKEINTRESOURCEA(32516)));
 
-  // Where the edit box goes.
-  editHeading.Create(handle, "编辑框 Ex_Edit", 20, 372, 300, 22, {.textColour = heading, .effect = 2});
-  tk::Ex_Label editSlot;
-  editSlot.Create(handle, "（编辑框：选区与光标）", 20, 396, 330, 26,
-                  {.textColour = tk::MakeArgb(0x000000, 120), .align = 4, .frameStyle = 4});
+  // Edit boxes: a selection dragged with the mouse (the caret at its end),
+  // a password, and a disabled box.
+  editHeading.Create(handle, "编辑框 Ex_Edit：选区与光标 · 密码 · 禁用", 20, 372, 340, 22,
+                     {.textColour = heading, .effect = 2});
+  tk::Ex_Edit selected, password, disabledEdit;
+  selected.Create(handle, "选区 Selection 光标", 20, 398, 150, 24);
+  password.Create(handle, "密码abc", 180, 398, 80, 24, {.mode = tk::EditPassword});
+  disabledEdit.Create(handle, "禁用 Disabled", 270, 398, 90, 24);
+  disabledEdit.Disabled(1);
+  // Real presses wait for the first frame's fade; the button keeps its
+  // keyboard-focus picture while the drag takes the focus to the box.
+  MSG pending;
+  while (window.FadingIn() && GetMessageA(&pending, nullptr, 0, 0) > 0) DispatchMessageA(&pending);
+  withPicture.SuspendRedraw();
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 410));
+  SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(118, 410));
+  SendMessageA(handle, WM_LBUTTONUP, 0, MAKELPARAM(118, 410));
 
   const std::string arguments = commandLine;
   const size_t space = arguments.find(' ');

@@ -3,9 +3,9 @@
 # behind --template) with libFuzzer under AddressSanitizer and UBSan, for a
 # bounded time, starting from the built-in templates. Not part of ./test.
 #   tools/fuzz/fuzz-check.sh [seconds]      (default 600)
-# Prints libFuzzer's summary; a crash leaves its input in build/fuzz/. One
-# allocation over 64 MiB counts as a failure: the reader must never size
-# memory by what the archive claims.
+# Prints libFuzzer's summary and fails when it finds something; a crash
+# leaves its input in build/fuzz/. One allocation over 64 MiB counts as a
+# failure: the reader must never size memory by what the archive claims.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out="${TV_BUILD_ROOT:-$root/build}/fuzz"
@@ -26,5 +26,12 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   "$root/tools/fuzz/check_npk_fuzz.cpp" "$root/app/npk_check.cpp" "$root/app/template_pair.cpp" \
   "$root/app/img_header.cpp" "$root/app/sha256.cpp" -o "$out/check_npk_fuzz"
 cd "$out"
-./check_npk_fuzz -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=64 -print_final_stats=1 corpus 2>&1 |
-  grep -E '^(stat::|#[0-9]+ +DONE|Done|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written)' || true
+status=0
+./check_npk_fuzz -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=64 -print_final_stats=1 corpus \
+  >fuzz.log 2>&1 || status=$?
+grep -E '^(stat::|#[0-9]+ +DONE|Done|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written)' fuzz.log || true
+# A finding is a failure of this script, not only a line in its output.
+if [ "$status" -ne 0 ]; then
+  echo "fuzz-check: the fuzzer stopped with status $status; the whole log is $out/fuzz.log" >&2
+  exit "$status"
+fi
