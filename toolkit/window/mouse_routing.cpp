@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kCaptionDoubleClickBand = 25;
 
-void SetSystemCursor(int id) { SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(id))); }
+void ShowStockCursor(int id) { SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(id))); }
 
 // Starts the system's window drag, as a press on a caption would.
 void StartWindowDrag(HWND window) { SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0); }
@@ -41,7 +41,7 @@ int SizingEdge(int x, int y, int width, int height) {
   } else if (width - x < 10) {
     edge = WMSZ_RIGHT, cursor = 32644;
   }
-  if (cursor != 0) SetSystemCursor(cursor);
+  if (cursor != 0) ShowStockCursor(cursor);
   return edge;
 }
 
@@ -176,7 +176,7 @@ ControlSerial Ex_Window::RouteMouseTo(HWND window, UINT message, WPARAM wParam, 
     return 0;
   }
   const int cursor = entry->control->state.cursor;
-  if (cursor != 0 && cursor != ArrowCursor) SetSystemCursor(cursor);
+  if (cursor != 0 && cursor != ArrowCursor) ShowStockCursor(cursor);
   hovered_ = target;
   if (message == WM_MOUSEMOVE && target != previous) {
     if (!CallControlRoutine(onMouseEnter_, window, target)) return 0;
