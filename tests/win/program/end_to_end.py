@@ -244,7 +244,8 @@ def main():
     def drag(*paths):
         target = (WINDOW[0] + 200, WINDOW[1] + 45)
         result = subprocess.run([args.wine_run, args.drag, str(target[0]), str(target[1]),
-                                 *[windows_path(p) for p in paths]], capture_output=True, text=True)
+                                 *[windows_path(p) for p in paths]], capture_output=True, text=True,
+                                timeout=240)  # a drag that hangs fails this step, not the whole run
         if result.returncode != 0:
             raise Failed(f"the drag was not taken: {result.stdout.strip()} {result.stderr.strip()[-200:]}")
         time.sleep(0.5)
