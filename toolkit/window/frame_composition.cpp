@@ -383,10 +383,12 @@ void RestoreFrameEdge(int windowIndex, const RectF& rect, bool redrawFrame) {
                         rect.Y + rect.Height > height - reach;
   if (!nearEdge) return;
   GpGraphics* g = entry->backBuffer.Graphics();
+  // Called between the paints of a larger area too: the area's clip is given
+  // back for the controls painted after this one.
+  const ClipScope callers(g);
   if (redrawFrame) {
     SetClipRect(g, rect);
     DrawWindowFrame(windowIndex, Trunc(width), Trunc(height), m, corner);
-    ResetClip(g);
   }
   if (entry->Layered() && m == 5) {
     const RectF inner(5, 5, width - 10, height - 10);
@@ -396,7 +398,6 @@ void RestoreFrameEdge(int windowIndex, const RectF& rect, bool redrawFrame) {
     SetClipRect(g, inner, CombineModeExclude);
     GdipGraphicsClear(g, kTransparentWhite);
     if (redrawFrame) DrawShadow(g, inner, corner, 0);
-    ResetClip(g);
   }
 }
 

@@ -381,6 +381,26 @@ TEST_F(ControlBase, TheOldPlaceIsRepaintedWithinItsRectangleOnly) {
   }
 }
 
+// On a layered window a control near the edge has the margin cleared after
+// it paints; the area being composed must keep its clip for the controls
+// painted after it.
+TEST_F(ControlBase, TheEdgeRepairOfALayeredWindowKeepsTheAreasClip) {
+  tk::Ex_Window window;
+  HWND handle = Open(window, {.keyColour = 0x336699, .captionButtons = 0, .opacity = 255, .controlFades = 0,
+                              .fixedSize = 1});
+  ProbeControl edge("edge", kRed), under("under", kRed), probe("probe", kBlue);
+  edge.Create(handle, RectF(6, 70, 30, 40));  // within reach of the frame
+  under.Create(handle, RectF(30, 50, 120, 80));
+  probe.Create(handle, RectF(10, 60, 60, 60));
+  probe.Remove();
+  const SurfaceReader back = BackBuffer(window);
+  const std::uint32_t redOnKey = Over(kRed, kKeyPixel);
+  EXPECT_TRUE(PixelAt(back, 120, 100, redOnKey, 1)) << "outside the area, drawn once";
+  EXPECT_TRUE(PixelAt(back, 50, 100, redOnKey, 1)) << "inside the area, beneath the control that left";
+  EXPECT_TRUE(PixelAt(back, 32, 90, Over(kRed, redOnKey), 1)) << "where both lie, inside the area";
+  EXPECT_TRUE(tvtest::HasNoClip(EntryOf(window).backBuffer.Graphics()));
+}
+
 TEST_F(ControlBase, PresentsOnceOrStartsTheFadeAndTheStepsBringTheLookIn) {
   tk::Ex_Window window;
   HWND handle = Open(window, {.keyColour = 0x336699, .captionButtons = 0, .opacity = 255, .controlFades = 1,
