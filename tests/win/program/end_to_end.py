@@ -57,8 +57,17 @@ def windows():
     return titles
 
 
+# Under the emulator, beside other suites, a box's fade-in and its answer to
+# a click take several times as long: the waits stretch with it.
+SLOW = 4.0 if os.environ.get("TV_EMULATED") else 1.0
+
+
+def settle(seconds):
+    time.sleep(seconds * SLOW)
+
+
 def wait_for(title, timeout=8.0):
-    end = time.monotonic() + timeout
+    end = time.monotonic() + timeout * SLOW
     while time.monotonic() < end:
         for wid, name in windows().items():
             if name == title:
@@ -68,7 +77,7 @@ def wait_for(title, timeout=8.0):
 
 
 def wait_gone(title, timeout=8.0):
-    end = time.monotonic() + timeout
+    end = time.monotonic() + timeout * SLOW
     while time.monotonic() < end:
         if title not in windows().values():
             return
@@ -132,7 +141,7 @@ def press_on(title, *keys):
     """Keys to a window: without a window manager the X server gives the
     keyboard to the window under the pointer, so the pointer goes there."""
     wid = wait_for(title)
-    time.sleep(0.5)
+    settle(0.5)
     x, y, w, h = geometry(wid)
     point((x + w // 2, y + h // 3))
     key(*keys)
@@ -143,7 +152,7 @@ def box_icon(title):
     what tells a report of failure (the red error icon) from one of success
     (the blue information icon) without reading its text."""
     wait_for(title)
-    time.sleep(0.8)  # past the fade-in
+    settle(0.8)  # past the fade-in
     # The one on screen: windows of boxes closed before may still be known.
     shown = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
     if len(shown) != 1:
@@ -165,7 +174,7 @@ def box_icon(title):
 
 def answer_box(title, slot):
     wid = wait_for(title)
-    time.sleep(0.5)
+    settle(0.5)  # past the fade-in, which holds clicks back
     click(box_button(wid, slot))
     wait_gone(title)
 
