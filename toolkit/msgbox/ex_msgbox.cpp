@@ -141,8 +141,8 @@ void MakeButtons(HWND box, int buttonSet, int width, int height) {
 // input), never the desktop.
 HWND WindowToHold(HWND owner) {
   if (owner == nullptr) return nullptr;
-  const HWND root = GetAncestor(owner, GA_ROOT);
-  return root == GetDesktopWindow() ? nullptr : root;
+  if (owner == GetDesktopWindow()) return nullptr;
+  return GetAncestor(owner, GA_ROOT);
 }
 
 // Runs until the box window is gone. A quit message ends it too, and is
