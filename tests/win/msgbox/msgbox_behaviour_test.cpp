@@ -1,8 +1,10 @@
 // The message box as a user meets it: real boxes, driven by posted keys and
-// clicks while Ex_MsgBox runs its own loop. Captions, buttons and their
-// result codes, icon and sound, where the text goes and how the box grows
-// with it, the owner's icon, and the owner taking input again however the
-// box ends.
+// clicks, or by real ones through the system's input queue, while
+// Ex_MsgBox runs its own loop. Captions, buttons and their result codes,
+// keys on the keyboard, icon and sound, where the text goes and how the box
+// grows with it up to what the screen holds, a layout hook's own button,
+// the owner's icon, and the owner's window held disabled while the box is
+// open and given back as it was however the box ends.
 #include "msgbox_fixture.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/text.h"
@@ -238,7 +240,9 @@ TEST_F(MsgBox, KeysPressedOnTheKeyboardWorkTheButtonsOfEachSet) {
     SCOPED_TRACE("set " + std::to_string(c.set) + ", " + c.named);
     ParkCursor();
     HWND box = nullptr;
-    BoxDriver driver({[](HWND shown) { SetCursorPos(OnScreen(shown, 160, 75).x, OnScreen(shown, 160, 75).y); },
+    // The pointer over the middle of the box, on the text: there it takes
+    // the keyboard under Xvfb and hovers no button.
+    BoxDriver driver({[](HWND shown) { PointAt(shown); },
                       {TakesKeys,
                        [&](HWND shown) {
                          box = shown;

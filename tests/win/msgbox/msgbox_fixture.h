@@ -88,6 +88,13 @@ inline POINT OnScreen(HWND window, const tk::RectF& r) {
   return OnScreen(window, static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + r.Height / 2));
 }
 
+// Moves the real pointer over the middle of a window.
+inline void PointAt(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 // Moves the real pointer there and presses and releases the left button.
 inline void ClickAt(POINT at) {
   SetCursorPos(at.x, at.y);
