@@ -250,7 +250,8 @@ TEST_F(MsgBox, KeysPressedOnTheKeyboardWorkTheButtonsOfEachSet) {
                        }}},
                      BoxWait::Settled);
     EXPECT_EQ(tk::Ex_MsgBox(owner, "x", {.buttonSet = c.set}), c.result);
-    ASSERT_FALSE(driver.TimedOut()) << (box == nullptr ? "the box never had the keyboard" : "the keys did not close the box");
+    ASSERT_FALSE(driver.TimedOut()) << (box == nullptr ? "the box never had the keyboard"
+                                                        : "the keys did not close the box");
     EXPECT_TRUE(IsWindowEnabled(owner));
   }
 }
