@@ -1,5 +1,6 @@
 #include "toolkit/msgbox/ex_msgbox.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -32,30 +33,65 @@ constexpr float kOneLineHeight = 30;
 // Where the text goes, with and without an icon.
 RectF TextRect(int iconCode) { return iconCode != 0 ? RectF(85, 43, 200, 50) : RectF(30, 43, 260, 50); }
 
-// Centred on the primary screen, without repainting.
-void PlaceBox(HWND box, int width, int height) {
-  MoveWindow(box, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
-             height, FALSE);
+// The work area of the monitor the box is centred on.
+RECT WorkArea() {
+  const POINT centre{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoA(MonitorFromPoint(centre, MONITOR_DEFAULTTOPRIMARY), &monitor)) return monitor.rcWork;
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
 }
 
-// Widens and heightens the box to the text (no upper bound: the box grows
-// with the text, even past the screen); text is the label's rectangle.
+// Centred on the primary screen and kept inside the work area, without
+// repainting.
+void PlaceBox(HWND box, int width, int height, const RECT& work) {
+  const auto within = [](int centred, LONG low, LONG high, int size) {
+    return std::max(static_cast<int>(low), std::min(centred, static_cast<int>(high) - size));
+  };
+  MoveWindow(box, within((GetSystemMetrics(SM_CXSCREEN) - width) / 2, work.left, work.right, width),
+             within((GetSystemMetrics(SM_CYSCREEN) - height) / 2, work.top, work.bottom, height), width, height,
+             FALSE);
+}
+
+// Widens and heightens the box to the text; text is the label's rectangle.
+// The box grows no larger than the work area and than the back buffer its
+// window composes in (past that nothing would be drawn, the close button
+// and the buttons included): a text too wide is wrapped in the widest label
+// there is, one too tall is cut off at the label's bottom.
 void FitToText(HWND box, std::string_view message, int& width, int& height, RectF& text) {
   const WindowEntry* entry = EntryAt(FindWindowIndex(box));
   if (entry == nullptr) return;
+  const RECT work = WorkArea();
+  int widest = work.right - work.left;
+  int tallest = work.bottom - work.top;
+  if (entry->backBuffer.Width() > 0) widest = std::min(widest, entry->backBuffer.Width());
+  if (entry->backBuffer.Height() > 0) tallest = std::min(tallest, entry->backBuffer.Height());
+  GpGraphics* graphics = entry->backBuffer.Graphics();
   const float marginX = static_cast<float>(width) - text.Width;
   const float marginY = static_cast<float>(height) - text.Height;
   RectF measured;
-  MeasureString(entry->backBuffer.Graphics(), message, DefaultFont, RectF(0, 0, 0, 0), nullptr, &measured);
+  MeasureString(graphics, message, DefaultFont, RectF(0, 0, 0, 0), nullptr, &measured);
   if (measured.Width > text.Width) {
     width = Trunc(measured.Width + marginX);
-    PlaceBox(box, width, height);
     text.Width = measured.Width + 10;
+    if (width > widest) {
+      width = widest;
+      text.Width = static_cast<float>(width) - marginX + 10;
+      // The lines as the label breaks them: it draws 2 pixels inside.
+      MeasureString(graphics, message, DefaultFont, RectF(0, 0, text.Width - 4, 0), nullptr, &measured);
+    }
+    PlaceBox(box, width, height, work);
   }
   if (measured.Height > text.Height) {
     height = Trunc(measured.Height + marginY);
-    PlaceBox(box, width, height);
     text.Height = measured.Height + 5;
+    if (height > tallest) {
+      height = tallest;
+      text.Height = static_cast<float>(height) - marginY + 5;
+    }
+    PlaceBox(box, width, height, work);
   }
   if (measured.Height < kOneLineHeight) text.Y += 4;
 }
@@ -100,15 +136,24 @@ void MakeButtons(HWND box, int buttonSet, int width, int height) {
   }
 }
 
+// The window a box holds disabled while it is open: the owner's top-level
+// window (a disabled child alone would leave the rest of its window taking
+// input), never the desktop.
+HWND WindowToHold(HWND owner) {
+  if (owner == nullptr) return nullptr;
+  if (owner == GetDesktopWindow()) return nullptr;
+  return GetAncestor(owner, GA_ROOT);
+}
+
 // Runs until the box window is gone. A quit message ends it too, and is
 // posted again for the loop it was meant for; the box goes with it, as it
 // does when the queue fails (left open, it would keep its owner disabled).
-void RunModalLoop(HWND box, HWND owner) {
+void RunModalLoop(HWND box) {
   MSG message{};
   while (IsWindow(box)) {
     const BOOL got = GetMessageA(&message, nullptr, 0, 0);
     if (got == 0 || got == -1) {
-      if (owner != nullptr) EnableWindow(owner, TRUE);
+      ReleaseOwner();
       DestroyWindow(box);
       if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
       return;
@@ -150,8 +195,9 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
   if (shared.open) return MsgBoxResultClosed;
   const OpenBox open(shared);
   shared.result = MsgBoxResultClosed;
-  // The routines find the owner through the label's tag; until the label is
-  // made below, the tag must not name the previous box's owner.
+  shared.heldOwner = nullptr;
+  // The label's tag names the owner; until the label is made below, it must
+  // not name the previous box's owner.
   const std::string ownerTag = std::to_string(reinterpret_cast<std::uintptr_t>(owner));
   shared.label.Tag(ownerTag);
 
@@ -206,13 +252,18 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
     if (iconCode != 0 && beep) MessageBeep(static_cast<UINT>(iconCode));
     if (ButtonSetOf(buttonSet)[0] != NoButton) window.FocusControl(shared.buttons[0].GetId());
     ShowWindow(box, SW_SHOWNORMAL);
-    if (owner != nullptr) EnableWindow(owner, FALSE);
+    // An owner that is disabled already (a dialog of its own is up over it)
+    // is left as it is, now and when the box ends.
+    if (const HWND hold = WindowToHold(owner); hold != nullptr && IsWindowEnabled(hold)) {
+      shared.heldOwner = hold;
+      EnableWindow(hold, FALSE);
+    }
   }
 
-  RunModalLoop(box, owner);
+  RunModalLoop(box);
   // However the box ended (a button, Esc, its close button, Alt+F4, or
-  // destroyed by someone else), the owner takes input again.
-  if (owner != nullptr) EnableWindow(owner, TRUE);
+  // destroyed by someone else), the owner it disabled takes input again.
+  ReleaseOwner();
   return shared.result;
 }
 

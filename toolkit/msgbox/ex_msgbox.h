@@ -2,9 +2,11 @@
 // Ex_MsgBox: the toolkit's own modal message box. A layered, skinned window
 // of class "Ex_DirectUI" with three translucent bands, an optional 40 x 40
 // icon, the wrapped text and up to three glass push buttons; it takes over
-// its owner's icon and skin, disables the owner while it runs its own
-// message loop and returns the result code of the button that closed it
-// (MsgBoxResultClosed when it was closed any other way).
+// its owner's icon and skin, disables the owner's top-level window while it
+// runs its own message loop (an owner disabled already stays disabled) and
+// returns the result code of the push button that closed it, its own or one
+// a layout hook added (MsgBoxResultClosed when it was closed any other way).
+// However long the text, the box stays within the work area.
 //
 // The box makes no objects per call: one window object, one label and three
 // buttons live for the whole program and are bound to a fresh window handle

@@ -17,6 +17,10 @@ struct MsgBoxObjects {
   std::array<Ex_Button, MsgBoxButtonCount> buttons;  // each tag holds its result code
   int result = MsgBoxResultClosed;
   bool open = false;  // a box is being shown
+  // The owner's top-level window while the box holds it disabled; null when
+  // the box disabled nothing (no owner, the desktop, or a window that was
+  // disabled already: that one stays as it was).
+  HWND heldOwner = nullptr;
   std::span<const unsigned char> iconStrip;  // not owned: built-in data
 };
 

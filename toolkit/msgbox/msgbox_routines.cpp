@@ -1,8 +1,8 @@
 #include "toolkit/msgbox/msgbox_routines.h"
 
 #include <charconv>
-#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "toolkit/controls/paint_protocol.h"
 #include "toolkit/core/colour.h"
@@ -36,33 +36,24 @@ int StoredIconCode(HWND window) {
   return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, MsgBoxIconProperty)));
 }
 
-HWND TaggedOwner() {
-  const std::string& tag = SharedMsgBox().label.Tag();
-  std::uintptr_t value = 0;
-  std::from_chars(tag.data(), tag.data() + tag.size(), value);
-  return reinterpret_cast<HWND>(value);
-}
-
-// The shared button registered at this position of the box, if any.
-Ex_Button* ButtonAt(HWND window, int controlId) {
+// The toolkit control with this id in the box: one of the box's own
+// buttons or one that a layout hook added.
+Ex_Control* ControlOf(HWND window, int controlId) {
   const int index = FindWindowIndex(window);
-  const DrawnControl* control = ControlAt(index, FindControlPosition(index, controlId));
-  if (control == nullptr) return nullptr;
-  for (Ex_Button& button : SharedMsgBox().buttons) {
-    if (&button == control) return &button;
-  }
-  return nullptr;
+  return dynamic_cast<Ex_Control*>(ControlAt(index, FindControlPosition(index, controlId)));
 }
 
 void CloseBox(HWND window) {
-  EnableTaggedOwner();
+  ReleaseOwner();
   PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
 
-void EnableTaggedOwner() {
-  if (const HWND owner = TaggedOwner()) EnableWindow(owner, TRUE);
+void ReleaseOwner() {
+  // Cleared first: enabling reaches the owner, which may end the box.
+  const HWND held = std::exchange(SharedMsgBox().heldOwner, nullptr);
+  if (held != nullptr) EnableWindow(held, TRUE);
 }
 
 void MsgBoxPaint(HWND window, GpGraphics* graphics, HDC, int width, int height) {
@@ -91,9 +82,9 @@ void MsgBoxResize(HWND window, int width, int height) {
 int MsgBoxClick(HWND window, int controlId, DrawnControl*, int kind) {
   if (kind == KindCaptionButton) {
     // The caption button's own click closes the window.
-    EnableTaggedOwner();
+    ReleaseOwner();
   } else if (kind == KindPushButton) {
-    if (Ex_Button* button = ButtonAt(window, controlId); button != nullptr && !button->Tag().empty()) {
+    if (Ex_Control* button = ControlOf(window, controlId); button != nullptr && !button->Tag().empty()) {
       const std::string& tag = button->Tag();
       int code = MsgBoxResultClosed;
       std::from_chars(tag.data(), tag.data() + tag.size(), code);
@@ -121,7 +112,7 @@ LRESULT MsgBoxMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // Enabled before the box goes, the owner is the window that becomes
       // active again, whichever way the box was closed.
-      EnableTaggedOwner();
+      ReleaseOwner();
       break;
     case WM_DESTROY:
       RemovePropA(window, MsgBoxIconProperty);

@@ -1,12 +1,15 @@
 // The message box as a user meets it: real boxes, driven by posted keys and
-// clicks while Ex_MsgBox runs its own loop. Captions, buttons and their
-// result codes, icon and sound, where the text goes and how the box grows
-// with it, the owner's icon, and the owner taking input again however the
-// box ends.
+// clicks, or by real ones through the system's input queue, while
+// Ex_MsgBox runs its own loop. Captions, buttons and their result codes,
+// keys on the keyboard, icon and sound, where the text goes and how the box
+// grows with it up to what the screen holds, a layout hook's own button,
+// the owner's icon, and the owner's window held disabled while the box is
+// open and given back as it was however the box ends.
 #include "msgbox_fixture.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/text.h"
 #include "win/support/icons.h"
+#include "win/support/pixels.h"
 
 namespace tvtest {
 namespace {
@@ -202,6 +205,57 @@ TEST_F(MsgBox, SoundsOnlyWithAnIconAndWhenAsked) {
   }
 }
 
+// ---- Keys on the keyboard ----------------------------------------------------------
+
+// Keys pressed on the keyboard reach the box only when it is the foreground
+// window and has the keyboard focus: the first button has it, Tab moves it
+// to the next button to the left (from the last back to the first), Enter
+// and Space click the focused button, Esc closes the box.
+TEST_F(MsgBox, KeysPressedOnTheKeyboardWorkTheButtonsOfEachSet) {
+  struct Case {
+    int set;
+    std::vector<WORD> keys;
+    const char* named;
+    int result;
+  };
+  const Case cases[] = {
+      {0, {VK_RETURN}, "Enter", 0},
+      {1, {VK_TAB, VK_RETURN}, "Tab Enter", 0},
+      {1, {VK_SPACE}, "Space", 1},
+      {2, {VK_RETURN}, "Enter", 2},
+      {2, {VK_TAB, VK_SPACE}, "Tab Space", 3},
+      {2, {VK_TAB, VK_TAB, VK_RETURN}, "Tab Tab Enter", 4},
+      {3, {VK_TAB, VK_RETURN}, "Tab Enter", 6},
+      {3, {VK_TAB, VK_TAB, VK_RETURN}, "Tab Tab Enter", 5},
+      {4, {VK_RETURN}, "Enter", 6},
+      {4, {VK_TAB, VK_RETURN}, "Tab Enter", 5},
+      {4, {VK_TAB, VK_TAB, VK_RETURN}, "Tab Tab Enter", 6},
+      {4, {VK_ESCAPE}, "Esc", 1},
+      {5, {VK_TAB, VK_SPACE}, "Tab Space", 3},
+      {5, {VK_ESCAPE}, "Esc", 1},
+      {48, {VK_ESCAPE}, "Esc", 1},
+  };
+  HWND owner = PlainOwner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("set " + std::to_string(c.set) + ", " + c.named);
+    ParkCursor();
+    HWND box = nullptr;
+    // The pointer over the middle of the box, on the text: there it takes
+    // the keyboard under Xvfb and hovers no button.
+    BoxDriver driver({[](HWND shown) { PointAt(shown); },
+                      {TakesKeys,
+                       [&](HWND shown) {
+                         box = shown;
+                         PressKeys(c.keys);
+                       }}},
+                     BoxWait::Settled);
+    EXPECT_EQ(tk::Ex_MsgBox(owner, "x", {.buttonSet = c.set}), c.result);
+    ASSERT_FALSE(driver.TimedOut()) << (box == nullptr ? "the box never had the keyboard"
+                                                        : "the keys did not close the box");
+    EXPECT_TRUE(IsWindowEnabled(owner));
+  }
+}
+
 // ---- Text and size -------------------------------------------------------------
 
 struct Layout {
@@ -304,6 +358,145 @@ TEST_F(MsgBox, ATallTextMakesTheBoxItsHeightPlus100) {
   EXPECT_EQ(seen.buttons[0].rect.Y, static_cast<float>(height - 36));
 }
 
+// Behind the boxes of a test: one grey window over the whole screen, so
+// that what shows through a translucent box is the same wherever it stands.
+HWND GreyBackdrop() {
+  static const bool registered = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    windowClass.lpszClassName = "TvMsgBoxBackdrop";
+    return RegisterClassA(&windowClass) != 0;
+  }();
+  (void)registered;
+  HWND backdrop = CreateWindowExA(0, "TvMsgBoxBackdrop", "Backdrop", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                  GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ShowWindow(backdrop, SW_SHOW);
+  UpdateWindow(backdrop);
+  FlushMessages();
+  return backdrop;
+}
+
+// What a settled box showed on the screen, where its parts stood, and
+// whether a real click on its first button ended it with that button's code.
+struct Seen {
+  RECT frame{};
+  std::optional<ScreenPixels> screen;
+  RectF label, close, first;
+  int result = -1;
+  bool timedOut = false;
+};
+
+Seen ShowClickFirst(HWND owner, const std::string& text) {
+  Seen seen;
+  ParkCursor();
+  BoxDriver driver({[&](HWND box) {
+    seen.frame = FrameOf(box);
+    seen.screen.emplace(seen.frame);
+    seen.label = tk::MsgBoxLabel().GetRect();
+    seen.close = CloseButtonRect();
+    seen.first = tk::MsgBoxButton(0).GetRect();
+    ClickAt(OnScreen(box, seen.first));
+  }}, BoxWait::Settled);
+  seen.result = tk::Ex_MsgBox(owner, text, {.buttonSet = 4});
+  seen.timedOut = driver.TimedOut();
+  return seen;
+}
+
+// Rows of the screen capture, from y0 to y1, where dark text shows between
+// x0 and x1: how many lines of text there are.
+int TextLines(const ScreenPixels& screen, int x0, int x1, int y0, int y1) {
+  int lines = 0;
+  bool inLine = false;
+  for (int y = y0; y < y1; ++y) {
+    bool dark = false;
+    for (int x = x0; x < x1 && !dark; ++x) {
+      const std::uint32_t p = screen.Pixel(x, y);
+      dark = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+    }
+    if (dark && !inLine) ++lines;
+    inLine = dark;
+  }
+  return lines;
+}
+
+// Pixels of a rectangle of one capture that differ from those of another,
+// where the second's rectangle lies shifted by (dx, dy).
+int Differences(const ScreenPixels& seen, const ScreenPixels& expected, const RectF& r, int dx, int dy) {
+  int different = 0;
+  for (int y = static_cast<int>(r.Y) - 2; y < static_cast<int>(r.Y + r.Height) + 2; ++y) {
+    for (int x = static_cast<int>(r.X) - 2; x < static_cast<int>(r.X + r.Width) + 2; ++x) {
+      if (seen.Pixel(x + dx, y + dy) != expected.Pixel(x, y) && different++ < 3) {
+        ADD_FAILURE() << "(" << x + dx << ", " << y + dy << "): expected " << Hex(expected.Pixel(x, y)) << ", got "
+                      << Hex(seen.Pixel(x + dx, y + dy));
+      }
+    }
+  }
+  return different;
+}
+
+TEST_F(MsgBox, ATextTooLargeForTheScreenKeepsTheBoxOnItWithItsCloseButtonAndButtonsDrawnAndUsable) {
+  HWND backdrop = GreyBackdrop();
+  windows_.push_back(backdrop);
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  // An ordinary box shows what the close button and the first button look
+  // like, and where they stand from the right and the bottom edge.
+  const Seen ordinary = ShowClickFirst(backdrop, "x");
+  ASSERT_FALSE(ordinary.timedOut);
+  ASSERT_EQ(ordinary.result, 6);
+  ASSERT_EQ(ordinary.frame.right - ordinary.frame.left, 320);
+  ASSERT_EQ(ordinary.frame.bottom - ordinary.frame.top, 150);
+
+  std::string line;
+  for (int i = 0; i < 150; ++i) line += "这一行很长很长，";
+  const float lineHeight = Measured(Lines(10)).Height / 10;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool wrapped;  // else cut off at the bottom
+  };
+  const Case cases[] = {
+      {"one very long line", line, true},
+      {"many lines", Lines(200), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Seen big = ShowClickFirst(backdrop, c.text);
+    const int width = big.frame.right - big.frame.left;
+    const int height = big.frame.bottom - big.frame.top;
+    EXPECT_GE(big.frame.left, work.left);
+    EXPECT_GE(big.frame.top, work.top);
+    EXPECT_LE(big.frame.right, work.right);
+    EXPECT_LE(big.frame.bottom, work.bottom);
+    ASSERT_TRUE(big.screen.has_value()) << "the box never settled";
+    // The close button and the first button as on the ordinary box, at the
+    // same distance from the right and the bottom edge.
+    EXPECT_EQ(big.close.X - static_cast<float>(width), ordinary.close.X - 320);
+    EXPECT_EQ(Differences(*big.screen, *ordinary.screen, ordinary.close, width - 320, 0), 0) << "the close button";
+    EXPECT_EQ(big.first.X - static_cast<float>(width), ordinary.first.X - 320);
+    EXPECT_EQ(big.first.Y - static_cast<float>(height), ordinary.first.Y - 150);
+    EXPECT_EQ(Differences(*big.screen, *ordinary.screen, ordinary.first, width - 320, height - 150), 0)
+        << "the first button";
+    // The text stays inside the label, and the label above the buttons.
+    EXPECT_LE(big.label.X + big.label.Width, static_cast<float>(width - 5));
+    EXPECT_LE(big.label.Y + big.label.Height, static_cast<float>(height - 40));
+    const int labelRight = static_cast<int>(big.label.X + big.label.Width);
+    const int labelBottom = static_cast<int>(big.label.Y + big.label.Height);
+    // Wrapped, the whole text is shown: no fewer lines than its length
+    // makes at the label's width. Cut off, the label is full of lines.
+    const int atLeast = c.wrapped ? static_cast<int>(Measured(c.text).Width / big.label.Width)
+                                  : static_cast<int>((big.label.Height - 4) / lineHeight) - 1;
+    EXPECT_GE(TextLines(*big.screen, static_cast<int>(big.label.X), labelRight, 40, labelBottom), atLeast);
+    EXPECT_EQ(TextLines(*big.screen, labelRight, width - 6, 40, height - 41), 0) << "text right of the label";
+    EXPECT_EQ(TextLines(*big.screen, 6, width - 6, labelBottom, height - 41), 0) << "text below the label";
+    // A real click on the first button ended the box with its code.
+    EXPECT_FALSE(big.timedOut);
+    EXPECT_EQ(big.result, 6);
+  }
+}
+
 // ---- The layout hook and a resize ----------------------------------------------------
 
 struct HookSeen {
@@ -344,6 +537,40 @@ TEST_F(MsgBox, TheLayoutHookSeesTheBuiltBoxAndAResizeMovesTheButtonsApart) {
   for (const ShownButton& b : resized) EXPECT_EQ(b.rect.Y, 170 - 36);
 }
 
+// A layout hook that adds a push button of its own at the bottom left,
+// with a tag.
+tk::Ex_Button* g_added = nullptr;
+std::string g_addedTag;
+void AddTaggedButton(HWND box, int, int height) {
+  g_added->Create(box, "再来", 20, height - 36, 60, 24);
+  g_added->Tag(g_addedTag);
+}
+
+TEST_F(MsgBox, APushButtonTheLayoutHookAddsEndsTheBoxWithItsTagsCode) {
+  struct Case {
+    const char* tag;
+    int result;
+  };
+  HWND owner = PlainOwner();
+  for (const Case c : {Case{"3", 3}, Case{"0", 0}, Case{"", 1}}) {
+    SCOPED_TRACE(std::string("tag \"") + c.tag + "\"");
+    ParkCursor();
+    tk::Ex_Button added;
+    g_added = &added;
+    g_addedTag = c.tag;
+    HWND box = nullptr;
+    BoxDriver driver({[&](HWND shown) {
+      box = shown;
+      ClickAt(OnScreen(shown, added.GetRect()));
+    }}, BoxWait::Settled);
+    EXPECT_EQ(tk::Ex_MsgBox(owner, "x", {.buttonSet = 4, .layoutHook = AddTaggedButton}), c.result);
+    ASSERT_FALSE(driver.TimedOut()) << "the click did not close the box";
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+  }
+  g_added = nullptr;
+}
+
 // ---- The owner -------------------------------------------------------------------
 
 TEST_F(MsgBox, TheBoxTakesTheOwnersSmallIconElseItsBigOne) {
@@ -380,26 +607,51 @@ BOOL WINAPI FailOnceGetMessage(MSG* message, HWND window, UINT first, UINT last)
   return g_getMessage(message, window, first, last);
 }
 
-TEST_F(MsgBox, TheOwnerIsDisabledWhileTheBoxIsOpenAndTakesInputAgainHoweverItEnds) {
-  ImportHook getMessage("user32.dll", "GetMessageA", reinterpret_cast<void*>(&FailOnceGetMessage));
-  ASSERT_TRUE(getMessage.Installed());
-  g_getMessage = getMessage.Original<decltype(g_getMessage)>();
-  struct Case {
-    const char* how;
-    std::function<void(HWND)> end;
-    int result;
-    bool activatesOwner;  // closed through WM_CLOSE, the owner is active again
-  };
-  const Case cases[] = {
+// Lets an ending make the box's GetMessageA fail once.
+class QueueFailure {
+ public:
+  QueueFailure() : hook_("user32.dll", "GetMessageA", reinterpret_cast<void*>(&FailOnceGetMessage)) {
+    g_getMessage = hook_.Original<decltype(g_getMessage)>();
+  }
+  bool Installed() const { return hook_.Installed(); }
+
+ private:
+  ImportHook hook_;
+};
+
+// Every way a box ends.
+struct Ending {
+  const char* how;
+  std::function<void(HWND)> end;
+  int result;
+  bool activatesOwner;  // closed through WM_CLOSE, the owner is active again
+};
+
+const std::vector<Ending>& Endings() {
+  static const std::vector<Ending> endings = {
       {"its button", [](HWND box) { PostClickOn(box, ButtonsOf(box).at(0).rect); }, 0, true},
       {"Enter", [](HWND box) { PostKey(box, VK_RETURN); }, 0, true},
       {"Esc", [](HWND box) { PostKey(box, VK_ESCAPE); }, 1, true},
       {"the close button", [](HWND box) { PostClickOn(box, CloseButtonRect()); }, 1, true},
       {"Alt+F4", [](HWND box) { PostAltF4(box); }, 1, true},
       {"destroyed by someone else", [](HWND box) { DestroyWindow(box); }, 1, false},
+      {"a quit message", [](HWND) { PostQuitMessage(0); }, 1, false},
       {"a failing message queue", [](HWND) { g_failNextGet = true; }, 1, true},
   };
-  for (const Case& c : cases) {
+  return endings;
+}
+
+// The box posts a quit message that ended it again, for the program's own
+// loop; here it would end the next box.
+void DropQuit() {
+  MSG quit{};
+  PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+TEST_F(MsgBox, TheOwnerIsDisabledWhileTheBoxIsOpenAndTakesInputAgainHoweverItEnds) {
+  QueueFailure queue;
+  ASSERT_TRUE(queue.Installed());
+  for (const Ending& c : Endings()) {
     SCOPED_TRACE(c.how);
     HWND owner = PlainOwner();
     bool enabledWhileOpen = true;
@@ -412,6 +664,7 @@ TEST_F(MsgBox, TheOwnerIsDisabledWhileTheBoxIsOpenAndTakesInputAgainHoweverItEnd
       c.end(shown);
     }});
     EXPECT_EQ(tk::Ex_MsgBox(owner, "x"), c.result);
+    DropQuit();
     ASSERT_FALSE(driver.TimedOut());
     EXPECT_FALSE(enabledWhileOpen);
     EXPECT_EQ(ownerOfBox, owner);
@@ -420,6 +673,87 @@ TEST_F(MsgBox, TheOwnerIsDisabledWhileTheBoxIsOpenAndTakesInputAgainHoweverItEnd
     if (c.activatesOwner) {
       EXPECT_EQ(GetActiveWindow(), owner);
     }
+  }
+}
+
+// A child window as owner stands for its whole top-level window: that one
+// is disabled while the box is open (a disabled child alone would leave the
+// rest of the window taking input). A window that was disabled before the
+// box (a dialog of its own is up over it) is disabled after it too, and is
+// never enabled on the way, not even for a moment.
+TEST_F(MsgBox, TheOwnersTopLevelWindowIsHeldWhileTheBoxIsOpenAndGetsBackTheStateItHadBefore) {
+  QueueFailure queue;
+  ASSERT_TRUE(queue.Installed());
+  struct Owner {
+    const char* name;
+    bool child;
+    bool disabledBefore;
+  };
+  const Owner owners[] = {
+      {"a child window", true, false},
+      {"a window disabled before the box", false, true},
+      {"a child of a window disabled before the box", true, true},
+  };
+  for (const Owner& o : owners) {
+    for (const Ending& c : Endings()) {
+      SCOPED_TRACE(std::string(o.name) + ", ended by " + c.how);
+      HWND top = PlainOwner();
+      HWND owner = top;
+      if (o.child) {
+        owner = CreateWindowExA(0, kTestClass, "Child", WS_CHILD | WS_VISIBLE, 10, 10, 100, 40, top, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(owner, nullptr);
+      }
+      if (o.disabledBefore) EnableWindow(top, FALSE);
+      EnableRecorder enables;
+      ASSERT_TRUE(enables.Installed());
+      bool topEnabledWhileOpen = true;
+      BoxDriver driver({[&](HWND box) {
+        topEnabledWhileOpen = IsWindowEnabled(top) != FALSE;
+        c.end(box);
+      }});
+      EXPECT_EQ(tk::Ex_MsgBox(owner, "x"), c.result);
+      DropQuit();
+      ASSERT_FALSE(driver.TimedOut());
+      EXPECT_FALSE(topEnabledWhileOpen) << "the top-level window took input while the box was open";
+      EXPECT_EQ(IsWindowEnabled(top) != FALSE, !o.disabledBefore) << "the state the window had before the box";
+      EXPECT_TRUE(IsWindowEnabled(owner) || owner == top) << "the child itself is left alone";
+      for (const auto& [window, enable] : enables.Calls()) {
+        EXPECT_EQ(window, top) << "EnableWindow(" << window << ", " << enable << ")";
+        EXPECT_FALSE(o.disabledBefore && enable) << "the window disabled before the box was enabled on the way";
+      }
+      if (!o.disabledBefore && c.activatesOwner) {
+        EXPECT_EQ(GetActiveWindow(), top);
+      }
+    }
+  }
+}
+
+TEST_F(MsgBox, TheDesktopAsOwnerIsNeverDisabled) {
+  const HWND desktop = GetDesktopWindow();
+  struct Case {
+    const char* how;
+    std::function<void(HWND)> end;
+    int result;
+  };
+  const Case cases[] = {
+      {"its button", [](HWND box) { PostClickOn(box, ButtonsOf(box).at(0).rect); }, 0},
+      {"Esc", [](HWND box) { PostKey(box, VK_ESCAPE); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    EnableRecorder enables;
+    ASSERT_TRUE(enables.Installed());
+    bool enabledWhileOpen = false;
+    BoxDriver driver({[&](HWND box) {
+      enabledWhileOpen = IsWindowEnabled(desktop) != FALSE;
+      c.end(box);
+    }});
+    EXPECT_EQ(tk::Ex_MsgBox(desktop, "x"), c.result);
+    ASSERT_FALSE(driver.TimedOut());
+    EXPECT_TRUE(enabledWhileOpen);
+    EXPECT_TRUE(IsWindowEnabled(desktop));
+    EXPECT_TRUE(enables.Calls().empty()) << "EnableWindow was called " << enables.Calls().size() << " times";
   }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // Shared pieces of the message-box tests: the box's start-up (caption parts
 // and icon strip), a driver that acts on the open box from a thread timer
-// while Ex_MsgBox runs its own loop, posted keys and clicks, recorders of
-// MessageBeep and EnableWindow, and an owner window to hand the box.
+// while Ex_MsgBox runs its own loop, posted keys and clicks, real keys and
+// clicks through the system's input queue, what the screen shows, recorders
+// of MessageBeep and EnableWindow, and an owner window to hand the box.
 #include <algorithm>
+#include <concepts>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "toolkit/controls/caption_factory.h"
 #include "toolkit/msgbox/ex_msgbox.h"
 #include "win/support/import_hook.h"
+#include "win/support/screen.h"
 #include "win/window/window_fixture.h"
 
 namespace tvtest {
@@ -69,11 +74,93 @@ inline tk::RectF CloseButtonRect() {
   return entry != nullptr ? entry->rect : tk::RectF();
 }
 
+// ---- Real input, through the system's input queue ---------------------------
+
+// Where a point of a window is on the screen.
+inline POINT OnScreen(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  return at;
+}
+
+// The middle of a control of the window, on the screen.
+inline POINT OnScreen(HWND window, const tk::RectF& r) {
+  return OnScreen(window, static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + r.Height / 2));
+}
+
+// Moves the real pointer over the middle of a window.
+inline void PointAt(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Moves the real pointer there and presses and releases the left button.
+inline void ClickAt(POINT at) {
+  SetCursorPos(at.x, at.y);
+  INPUT input[2]{};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+// Strokes keys on the keyboard, one after the other: they go to the window
+// that has the keyboard focus, whichever that is.
+inline void PressKeys(const std::vector<WORD>& keys) {
+  std::vector<INPUT> strokes;
+  for (const WORD key : keys) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = key;
+    INPUT up = down;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    strokes.push_back(down);
+    strokes.push_back(up);
+  }
+  SendInput(static_cast<UINT>(strokes.size()), strokes.data(), sizeof(INPUT));
+}
+
+// The box is the foreground window and has the keyboard focus: keys pressed
+// now reach it. (Under Xvfb without a window manager the X server gives the
+// keyboard to the window under the pointer: move the pointer there first.)
+inline bool TakesKeys(HWND box) { return GetForegroundWindow() == box && GetFocus() == box; }
+
+// ---- What the screen shows ----------------------------------------------------
+
+inline RECT FrameOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+// The pixels of a rectangle of the screen (0x00RRGGBB), as a screenshot
+// sees them.
+struct ScreenPixels {
+  explicit ScreenPixels(const RECT& r) : width(r.right - r.left), height(r.bottom - r.top) {
+    const ScreenShot shot(r);
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) pixels.push_back(shot.Pixel(x, y));
+    }
+  }
+  std::uint32_t Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+  bool operator==(const ScreenPixels&) const = default;
+
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
 // ---- The driver -------------------------------------------------------------
 
-// When a step may act on a box: once it is shown (keys), or once its first
-// frame is in too (mouse input is not routed before).
-enum class BoxWait { Shown, FirstFrame };
+// When a step may act on a box: once it is shown (keys), once its first
+// frame is in too (mouse input is not routed before), or once the screen
+// shows it settled as well: two captures of it in a row are equal, past
+// its fade-in.
+enum class BoxWait { Shown, FirstFrame, Settled };
 
 // Acts on the box from a thread timer (10 ms), which Ex_MsgBox's own loop
 // dispatches: each step runs once, in order, as soon as a box is ready.
@@ -84,7 +171,18 @@ enum class BoxWait { Shown, FirstFrame };
 // shared window object to another one.
 class BoxDriver {
  public:
-  using Step = std::function<void(HWND box)>;
+  using Action = std::function<void(HWND box)>;
+  using Condition = std::function<bool(HWND box)>;
+  // What a step does, and when it is given, what else it waits for.
+  struct Step {
+    // A plain action is a step that waits for nothing more.
+    template <class Act>
+      requires std::invocable<Act&, HWND>
+    Step(Act what) : act(std::move(what)) {}
+    Step(Condition when, Action what) : act(std::move(what)), until(std::move(when)) {}
+    Action act;
+    Condition until;
+  };
 
   explicit BoxDriver(std::vector<Step> steps, BoxWait wait = BoxWait::FirstFrame, ULONGLONG limitMs = 10000)
       : steps_(std::move(steps)), wait_(wait), limit_(limitMs), start_(GetTickCount64()) {
@@ -116,14 +214,34 @@ class BoxDriver {
       }
       return;
     }
-    if (box == nullptr) return;
-    const bool ready = wait_ == BoxWait::Shown ? IsWindowVisible(box) != FALSE : BoxReady(box);
-    if (next_ < steps_.size() && ready) steps_[next_++](box);
+    if (box == nullptr || next_ >= steps_.size() || !Ready(box)) return;
+    const Step& step = steps_[next_];
+    if (step.until && !step.until(box)) return;
+    ++next_;
+    step.act(box);
+  }
+  bool Ready(HWND box) {
+    switch (wait_) {
+      case BoxWait::Shown: return IsWindowVisible(box) != FALSE;
+      case BoxWait::FirstFrame: return BoxReady(box);
+      case BoxWait::Settled: {
+        if (!BoxReady(box)) {
+          last_.reset();
+          return false;
+        }
+        ScreenPixels now(FrameOf(box));
+        const bool same = last_ && *last_ == now;
+        last_ = std::move(now);
+        return same;
+      }
+    }
+    return false;
   }
 
   static inline BoxDriver* self_ = nullptr;
   std::vector<Step> steps_;
   std::vector<HWND> seen_;  // every box shown while this driver ran
+  std::optional<ScreenPixels> last_;  // the previous capture of the box, while settling
   size_t next_ = 0;
   BoxWait wait_;
   ULONGLONG limit_;
@@ -202,12 +320,6 @@ inline std::string TitleOf(HWND window) {
   char title[256] = {};
   GetWindowTextA(window, title, sizeof(title));
   return title;
-}
-
-inline RECT FrameOf(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return r;
 }
 
 // ---- The fixture --------------------------------------------------------------
