@@ -39,8 +39,8 @@ inline constexpr const char* kClassNames[] = {"鬼剑士(男)", "鬼剑士(女)"
                                               "神枪手(男)", "神枪手(女)", "魔法师(男)", "魔法师(女)"};
 
 // A window's client area (or the whole window) copied into a top-down
-// 32-bit bitmap through the window's own device context; pixels come back
-// as COLORREF.
+// 32-bit bitmap through the window's own device context, or what the
+// display shows where the window is; pixels come back as COLORREF.
 class WindowPixels {
  public:
   explicit WindowPixels(HWND window, bool wholeWindow = false) {
@@ -51,31 +51,26 @@ class WindowPixels {
     } else {
       GetClientRect(window, &area);
     }
-    width_ = area.right;
-    height_ = area.bottom;
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = wholeWindow ? GetWindowDC(window) : GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
+    HDC source = wholeWindow ? GetWindowDC(window) : GetDC(window);
+    Capture(source, area);
+    ReleaseDC(window, source);
+  }
+  // Any device context's rectangle.
+  WindowPixels(HDC source, const RECT& area) { Capture(source, area); }
+
+  // The screen where the window is, read through the desktop's device
+  // context the way a screenshot sees it. Wine hands a window's drawing to
+  // the display when its thread looks for messages and finds none.
+  static WindowPixels OnScreen(HWND window) {
     GdiFlush();
-    const auto* source = static_cast<const std::uint32_t*>(bits);
-    for (size_t i = 0; i < pixels_.size(); ++i) {
-      const std::uint32_t rgb = source[i];  // 0x00RRGGBB
-      pixels_[i] = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    RECT area{};
+    GetWindowRect(window, &area);
+    HDC screen = GetDC(nullptr);
+    WindowPixels shown(screen, area);
+    ReleaseDC(nullptr, screen);
+    return shown;
   }
 
   int Width() const { return width_; }
@@ -129,6 +124,37 @@ class WindowPixels {
       if (4 * std::abs(p - t) > 3 * std::abs(b - t)) return false;
     }
     return true;
+  }
+
+  void Capture(HDC source, const RECT& area) {
+    width_ = area.right - area.left;
+    height_ = area.bottom - area.top;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!memory || !bitmap || !bits) {
+      if (bitmap) DeleteObject(bitmap);
+      if (memory) DeleteDC(memory);
+      return;
+    }
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width_, height_, source, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* read = static_cast<const std::uint32_t*>(bits);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+      const std::uint32_t rgb = read[i];  // 0x00RRGGBB
+      pixels_[i] = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
   }
 
   int width_ = 0;
