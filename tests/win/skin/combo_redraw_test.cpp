@@ -15,8 +15,26 @@ namespace {
 
 class ComboRedraw : public ComboTest {
  protected:
-  HWND Skinned(int selected, HWND combo = nullptr) {
-    if (!combo) combo = MakeCombo();
+  // Beneath the skin, in front of the combo box's own procedure: records
+  // the WM_SETREDRAW that reach the control. With redrawShows_ it also
+  // leaves them to DefWindowProc, which gives a window WS_VISIBLE when
+  // redraw is turned on, the way a combo box behaves on some systems.
+  static LRESULT CALLBACK BeneathTheSkin(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETREDRAW) Log().Add("control", "WM_SETREDRAW", static_cast<long long>(wParam));
+    const LRESULT result = CallWindowProcA(comboProc_, window, message, wParam, lParam);
+    if (message == WM_SETREDRAW && redrawShows_) DefWindowProcA(window, message, wParam, lParam);
+    return result;
+  }
+  static inline WNDPROC comboProc_ = nullptr;
+  static inline bool redrawShows_ = false;
+
+  // A combo box with the recorder beneath the skin, skinned in style 4 with
+  // the item selected and painted.
+  HWND Skinned(int selected, bool showsOnRedraw = false) {
+    HWND combo = MakeCombo();
+    redrawShows_ = showsOnRedraw;
+    comboProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BeneathTheSkin)));
     EXPECT_TRUE(skin_.Attach(combo));
     skin_.SetColorStyle(4);
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
@@ -52,6 +70,16 @@ class ComboRedraw : public ComboTest {
                                          << " of the selection highlight";
   }
 
+  // The WM_SETREDRAW that reached the combo box's own procedure, in order:
+  // "off" or "on" each.
+  static std::vector<std::string> RedrawSwitches() {
+    std::vector<std::string> switches;
+    for (const LoggedEvent& e : Log().Events()) {
+      if (e.who == "control") switches.push_back(e.arg ? "on" : "off");
+    }
+    return switches;
+  }
+
   static void ExpectNoStandardPainting() {
     for (const LoggedEvent& e : Log().Events()) {
       EXPECT_TRUE(e.what != "WM_CTLCOLOREDIT" && e.what != "WM_CTLCOLORSTATIC")
@@ -73,6 +101,8 @@ class ComboRedraw : public ComboTest {
 
   skin::CrystalSkin skin_;
 };
+
+using Switches = std::vector<std::string>;
 
 // The application turns redraw off and changes the selection: the screen
 // keeps what it showed, the standard look and the skin's alike, until the
@@ -106,6 +136,8 @@ TEST_F(ComboRedraw, RedrawTurnedOffByTheApplicationStaysOff) {
     ExpectSkinnedOnScreen(combo);
     EXPECT_FALSE(Steady(combo) == before) << "the field still shows the old item";
     ExpectNoStandardPainting();
+    // Only the application switched the control's redraw.
+    EXPECT_EQ(RedrawSwitches(), (Switches{"off", "on"}));
 
     SetFocus(host_);
     DestroyWindow(combo);
@@ -185,6 +217,9 @@ TEST_F(ComboRedraw, SelectionChangedByTheParentDuringTheNotification) {
     }
     EXPECT_TRUE(handled) << "the parent never heard of the change";
     ExpectNoStandardPainting();
+    // Redraw goes off once for the list's notification and on once at its
+    // end; the application's own FALSE passes, its TRUE waits for that end.
+    EXPECT_EQ(RedrawSwitches(), c.bracketed ? (Switches{"off", "off", "on"}) : (Switches{"off", "on"}));
     ExpectSkinnedOnScreen(combo);
 
     SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(skinProc));
@@ -194,28 +229,12 @@ TEST_F(ComboRedraw, SelectionChangedByTheParentDuringTheNotification) {
   }
 }
 
-// A combo box whose procedure leaves WM_SETREDRAW to DefWindowProc as well,
-// which gives a window WS_VISIBLE when redraw is turned on, the way it
-// behaves on some systems.
-LRESULT CALLBACK RedrawShowsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-WNDPROC comboProc = nullptr;
-LRESULT CALLBACK RedrawShowsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = CallWindowProcA(comboProc, window, message, wParam, lParam);
-  if (message == WM_SETREDRAW) DefWindowProcA(window, message, wParam, lParam);
-  return result;
-}
-
 // A hidden combo box whose selection changes stays hidden, and nothing is
 // drawn where it was.
 TEST_F(ComboRedraw, HiddenComboBoxStaysHidden) {
-  for (bool redrawShows : {false, true}) {
-    SCOPED_TRACE(redrawShows ? "WM_SETREDRAW also through DefWindowProc" : "a combo box");
-    HWND combo = MakeCombo();
-    if (redrawShows) {
-      comboProc = reinterpret_cast<WNDPROC>(
-          SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RedrawShowsProc)));
-    }
-    Skinned(0, combo);
+  for (bool showsOnRedraw : {false, true}) {
+    SCOPED_TRACE(showsOnRedraw ? "WM_SETREDRAW also through DefWindowProc" : "a combo box");
+    HWND combo = Skinned(0, showsOnRedraw);
     skin_.Hide();
     ASSERT_FALSE(IsWindowVisible(combo));
     const WindowPixels before = Steady(combo);
@@ -225,6 +244,7 @@ TEST_F(ComboRedraw, HiddenComboBoxStaysHidden) {
     EXPECT_FALSE(IsWindowVisible(combo)) << "the combo box came back";
     EXPECT_TRUE(Steady(combo) == before) << "something was drawn where the combo box was";
     ExpectNoStandardPainting();
+    EXPECT_EQ(RedrawSwitches(), Switches{}) << "a hidden control's redraw is left alone";
 
     skin_.Show();
     ExpectSkinnedOnScreen(combo);
