@@ -28,6 +28,8 @@ void PaintField(HWND window) {
 
 LRESULT SetRedrawForApplication(HWND window, WPARAM on, LPARAM lParam) {
   SetCount(window, RedrawOffProperty, on ? 0 : 1);
+  // Turned on now, the control would paint its own look before the held-back
+  // call ends; that call turns redraw on instead.
   if (on && IntProperty(window, HeldCallsProperty) > 0) return 0;
   const LRESULT result = CallPrevious(window, WM_SETREDRAW, on, lParam);
   if (on && IsWindow(window) && IntProperty(window, PaintOwedProperty) != 0) PaintField(window);
@@ -41,6 +43,8 @@ bool MayPaintField(HWND window) {
 }
 
 LRESULT CallPreviousWithoutItsPainting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Nothing of a hidden control reaches the screen, and WM_SETREDRAW TRUE
+  // could give it WS_VISIBLE.
   if (!HasVisibleStyle(window)) return CallPrevious(window, message, wParam, lParam);
 
   const int held = IntProperty(window, HeldCallsProperty);

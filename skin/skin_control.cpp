@@ -68,9 +68,9 @@ bool IsListOnly(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & 3) ==
 // and not through WM_PAINT, when its selection changes: under Wine on
 // CB_SETCURSEL and on its list's WM_COMMAND (LBN_SELCHANGE). Programmatic
 // selection by string and focus changes, which other systems may handle the
-// same way, are treated alike. For these messages the control's redraw is
-// switched off, so the standard look never reaches the screen, and the skin
-// paints the field once afterwards.
+// same way, are treated alike. These messages reach the control with its
+// painting held back (field_redraw.h), so the standard look never reaches
+// the screen, and the skin paints the field once afterwards.
 bool PaintsOutsideWmPaint(HWND window, UINT message) {
   switch (message) {
     case CB_SETCURSEL:
