@@ -78,7 +78,9 @@ void PaintCombo(HWND window, HDC target, const RECT& area) {
   if (!text.empty()) {
     tk::SelectedObject fontInDc(dc, tk::PlainGdiFont);
     SetTextColor(dc, palette.text);
-    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &textArea, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    // An "&" in an item is part of its text, not an accelerator mark.
+    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &textArea,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
 
   BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "skin/combo_painter.h"
+#include "skin/field_redraw.h"
 #include "skin/palette.h"
 #include "skin/skin_properties.h"
 #include "toolkit/core/handles.h"
@@ -48,10 +49,12 @@ void PaintFrame(HWND window) {
   FrameRect(dc.get(), &bounds, brush.get());
 }
 
+// While the application has redraw off the update region is only
+// validated; the field is painted when redraw comes on again.
 void Paint(HWND window) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(window, &paint);
-  if (dc) {
+  if (dc && MayPaintField(window)) {
     RECT client{};
     GetClientRect(window, &client);
     PaintCombo(window, dc, client);
@@ -65,9 +68,9 @@ bool IsListOnly(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & 3) ==
 // and not through WM_PAINT, when its selection changes: under Wine on
 // CB_SETCURSEL and on its list's WM_COMMAND (LBN_SELCHANGE). Programmatic
 // selection by string and focus changes, which other systems may handle the
-// same way, are treated alike. For these messages the control's redraw is
-// switched off, so the standard look never reaches the screen, and the skin
-// paints the field once afterwards.
+// same way, are treated alike. These messages reach the control with its
+// painting held back (field_redraw.h), so the standard look never reaches
+// the screen, and the skin paints the field once afterwards.
 bool PaintsOutsideWmPaint(HWND window, UINT message) {
   switch (message) {
     case CB_SETCURSEL:
@@ -81,22 +84,11 @@ bool PaintsOutsideWmPaint(HWND window, UINT message) {
   }
 }
 
-LRESULT CallPreviousWithoutItsPainting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  CallPrevious(window, WM_SETREDRAW, FALSE, 0);
-  const LRESULT result = CallPrevious(window, message, wParam, lParam);
-  // The call may have reached the application, which may have destroyed
-  // the control.
-  if (IsWindow(window)) {
-    CallPrevious(window, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  }
-  return result;
-}
-
 void ForgetSkin(HWND window) {
   RemovePropA(window, PreviousProcProperty);
   RemovePropA(window, SkinTypeProperty);
   RemovePropA(window, ColourStyleProperty);
+  ForgetRedrawState(window);
 }
 
 }  // namespace
@@ -121,6 +113,8 @@ LRESULT CALLBACK ComboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_NCPAINT:
       PaintFrame(window);
       return 1;
+    case WM_SETREDRAW:
+      return SetRedrawForApplication(window, wParam, lParam);
     case WM_NCDESTROY: {
       // The properties must not outlive the window; the previous procedure
       // still gets the message.

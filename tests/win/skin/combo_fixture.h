@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -38,9 +39,11 @@ inline constexpr COLORREF kStandardFieldColour = 0xFF00FF;
 inline constexpr const char* kClassNames[] = {"鬼剑士(男)", "鬼剑士(女)", "格斗家(男)", "格斗家(女)",
                                               "神枪手(男)", "神枪手(女)", "魔法师(男)", "魔法师(女)"};
 
+inline constexpr UINT kNobodysMessage = WM_APP + 0x3FFF;
+
 // A window's client area (or the whole window) copied into a top-down
-// 32-bit bitmap through the window's own device context; pixels come back
-// as COLORREF.
+// 32-bit bitmap through the window's own device context, or what the
+// display shows where the window is; pixels come back as COLORREF.
 class WindowPixels {
  public:
   explicit WindowPixels(HWND window, bool wholeWindow = false) {
@@ -51,31 +54,28 @@ class WindowPixels {
     } else {
       GetClientRect(window, &area);
     }
-    width_ = area.right;
-    height_ = area.bottom;
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = wholeWindow ? GetWindowDC(window) : GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
+    HDC source = wholeWindow ? GetWindowDC(window) : GetDC(window);
+    Capture(source, area);
+    ReleaseDC(window, source);
+  }
+  // Any device context's rectangle.
+  WindowPixels(HDC source, const RECT& area) { Capture(source, area); }
+
+  // The screen where the window is, read through the desktop's device
+  // context the way a screenshot sees it. Wine hands a window's drawing to
+  // the display when its thread looks for messages and finds none: it is
+  // asked for one that nobody sends, so that holds even with input queued
+  // and in the middle of handling a message.
+  static WindowPixels OnScreen(HWND window) {
     GdiFlush();
-    const auto* source = static_cast<const std::uint32_t*>(bits);
-    for (size_t i = 0; i < pixels_.size(); ++i) {
-      const std::uint32_t rgb = source[i];  // 0x00RRGGBB
-      pixels_[i] = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
+    MSG message;
+    PeekMessageA(&message, nullptr, kNobodysMessage, kNobodysMessage, PM_NOREMOVE);
+    RECT area{};
+    GetWindowRect(window, &area);
+    HDC screen = GetDC(nullptr);
+    WindowPixels shown(screen, area);
+    ReleaseDC(nullptr, screen);
+    return shown;
   }
 
   int Width() const { return width_; }
@@ -131,6 +131,37 @@ class WindowPixels {
     return true;
   }
 
+  void Capture(HDC source, const RECT& area) {
+    width_ = area.right - area.left;
+    height_ = area.bottom - area.top;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!memory || !bitmap || !bits) {
+      if (bitmap) DeleteObject(bitmap);
+      if (memory) DeleteDC(memory);
+      return;
+    }
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width_, height_, source, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* read = static_cast<const std::uint32_t*>(bits);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+      const std::uint32_t rgb = read[i];  // 0x00RRGGBB
+      pixels_[i] = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+  }
+
   int width_ = 0;
   int height_ = 0;
   std::vector<COLORREF> pixels_;
@@ -168,6 +199,7 @@ class ComboTest : public ::testing::Test {
         return reinterpret_cast<LRESULT>(StandardFieldBrush());
       case WM_COMMAND:
         Log().Add("host", NotificationName(HIWORD(wParam)), 0);
+        if (HIWORD(wParam) == CBN_SELCHANGE && onSelChange_) onSelChange_(reinterpret_cast<HWND>(lParam));
         return 0;
       default:
         return DefWindowProcA(window, message, wParam, lParam);
@@ -225,6 +257,7 @@ class ComboTest : public ::testing::Test {
     Log().Clear();
   }
   void TearDown() override {
+    onSelChange_ = nullptr;
     for (HWND combo : combos_) DestroyWindow(combo);
     SetFocus(host_);
     Settle();
@@ -247,7 +280,37 @@ class ComboTest : public ::testing::Test {
     Settle();
   }
 
+  // Real input, through the system's queue.
+  static void Click(HWND window, POINT at) {
+    ClientToScreen(window, &at);
+    SetCursorPos(at.x, at.y);
+    Settle();
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, press, sizeof(INPUT));
+    Settle();
+  }
+  static void Key(WORD key) {
+    INPUT stroke[2] = {};
+    stroke[0].type = stroke[1].type = INPUT_KEYBOARD;
+    stroke[0].ki.wVk = stroke[1].ki.wVk = key;
+    stroke[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, stroke, sizeof(INPUT));
+    Settle();
+  }
+  static HWND ListOf(HWND combo) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    GetComboBoxInfo(combo, &info);
+    return info.hwndList;
+  }
+  static bool IsOpen(HWND combo) { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
   static inline HWND host_ = nullptr;
+  // What the host does when a combo box tells it the selection changed.
+  static inline std::function<void(HWND combo)> onSelChange_;
   std::vector<HWND> combos_;  // destroyed after each test
 };
 

@@ -21,34 +21,6 @@ class ComboInput : public ComboTest {
     return combo;
   }
 
-  // Real input, through the system's queue.
-  static void Click(HWND window, POINT at) {
-    ClientToScreen(window, &at);
-    SetCursorPos(at.x, at.y);
-    Settle();
-    INPUT press[2] = {};
-    press[0].type = press[1].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, press, sizeof(INPUT));
-    Settle();
-  }
-  static void Key(WORD key) {
-    INPUT stroke[2] = {};
-    stroke[0].type = stroke[1].type = INPUT_KEYBOARD;
-    stroke[0].ki.wVk = stroke[1].ki.wVk = key;
-    stroke[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, stroke, sizeof(INPUT));
-    Settle();
-  }
-  static HWND ListOf(HWND combo) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof(info);
-    GetComboBoxInfo(combo, &info);
-    return info.hwndList;
-  }
-  static bool IsOpen(HWND combo) { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
-
   // What the control shows now is the skin with the selected item, exactly
   // what a full repaint gives, and the combo box never asked its parent
   // for the colours of a field it paints itself.

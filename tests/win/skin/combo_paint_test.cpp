@@ -1,5 +1,7 @@
 // What the skin paints on real combo boxes: read back from the control's
 // device context and compared with the style table.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "combo_fixture.h"
@@ -8,6 +10,7 @@
 #include "skin/gdi_helpers.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/handles.h"
+#include "toolkit/core/surface.h"
 
 namespace tvtest {
 namespace {
@@ -202,6 +205,103 @@ TEST_F(ComboPaint, FrameRepaintsKeepTheCornersRoundAndFrameABorder) {
     EXPECT_TRUE(PixelAt(whole, x, y, kGreen.frame)) << "border";
   }
   EXPECT_TRUE(PixelAt(whole, 1, 1, tk::ButtonFaceColour)) << "client corner inside the border";
+}
+
+// An item's "&" is a character like any other, not a mark that underlines
+// the next one. What the screen shows is compared with the same text drawn
+// by TextOutA, which knows no prefixes, in the same font and colour over
+// the field as the skin paints it without text.
+class ItemText {
+ public:
+  ItemText(const WindowPixels& field, const std::string& text) : field_(field), text_(text) {}
+
+  // The field with the text drawn literally at (x, y).
+  WindowPixels Literal(int x, int y) const {
+    return Draw([&](HDC dc) { TextOutA(dc, x, y, text_.data(), static_cast<int>(text_.size())); });
+  }
+  // The field with the text drawn the way DrawTextA reads prefixes.
+  WindowPixels WithPrefixes(RECT area) const {
+    return Draw([&](HDC dc) {
+      DrawTextA(dc, text_.data(), static_cast<int>(text_.size()), &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    });
+  }
+
+ private:
+  template <class F>
+  WindowPixels Draw(F draw) const {
+    const int w = field_.Width(), h = field_.Height();
+    tk::DibSurface surface;
+    surface.Make(nullptr, w, h, true);
+    auto* bits = static_cast<std::uint32_t*>(surface.Bits());
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const COLORREF c = field_.Pixel(x, y);
+        bits[y * w + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+      }
+    }
+    HDC dc = surface.Dc();
+    tk::SelectedObject font(dc, tk::PlainGdiFont);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kGreen.text);
+    draw(dc);
+    GdiFlush();
+    return WindowPixels(dc, RECT{0, 0, w, h});
+  }
+
+  const WindowPixels& field_;
+  std::string text_;
+};
+
+// Pixels of the text rectangle in which two pictures differ.
+int Differences(const WindowPixels& a, const WindowPixels& b) {
+  int found = 0;
+  for (int y = 2; y < a.Height() - 2; ++y) {
+    for (int x = 2; x < a.Width() - 20; ++x) found += a.Pixel(x, y) == b.Pixel(x, y) ? 0 : 1;
+  }
+  return found;
+}
+
+TEST_F(ComboPaint, AmpersandsInItemsShowAsTheyAre) {
+  const std::string items[] = {"A&B", "A&&B", "&AB", "鬼剑士&格斗家"};
+  HWND combo = MakeCombo();
+  ASSERT_TRUE(skin_.Attach(combo));
+  skin_.SetColorStyle(4);
+  for (const std::string& item : items) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  Repaint(combo);
+  const WindowPixels empty = WindowPixels::OnScreen(combo);
+  const int w = empty.Width(), h = empty.Height();
+  ASSERT_EQ(empty.InkCount(kGreen.text, kGreen.back[2], 2, 2, w - 20, h - 2), 0);
+
+  for (const std::string& item : items) {
+    SCOPED_TRACE("item \"" + item + "\"");
+    const LRESULT index =
+        SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str()));
+    ASSERT_NE(index, CB_ERR);
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    Repaint(combo);
+    const WindowPixels shown = WindowPixels::OnScreen(combo);
+    ASSERT_GT(shown.InkCount(kGreen.text, kGreen.back[2], 2, 2, w - 20, h - 2), 5) << "no text shown";
+
+    // The text starts at the left edge of its rectangle and is centred in
+    // its height; where exactly is the system's business, so the literal
+    // text is tried a few pixels around that.
+    const ItemText text(empty, item);
+    int fewest = w * h;
+    for (int y = 0; y < h / 2; ++y) {
+      for (int x = 0; x <= 6; ++x) fewest = std::min(fewest, Differences(shown, text.Literal(x, y)));
+    }
+    EXPECT_EQ(fewest, 0) << "the field does not show the item's text as it is";
+
+    // The case tells the two readings apart: read with prefixes, the item
+    // looks different.
+    const WindowPixels withPrefixes = text.WithPrefixes(RECT{2, 2, w - 20, h - 2});
+    int fewestWithPrefixes = w * h;
+    for (int y = 0; y < h / 2; ++y) {
+      for (int x = 0; x <= 6; ++x) fewestWithPrefixes = std::min(fewestWithPrefixes, Differences(withPrefixes, text.Literal(x, y)));
+    }
+    EXPECT_GT(fewestWithPrefixes, 0);
+  }
 }
 
 TEST_F(ComboPaint, PrintClientDrawsTheSkin) {
