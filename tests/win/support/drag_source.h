@@ -112,11 +112,4 @@ class ScriptedSource final : public ComObject<IDropSource> {
   size_t step_ = 0;
 };
 
- private:
-  std::vector<POINT> path_;
-  std::function<void(size_t)> onStep_;
-  size_t step_ = 0;
-  int rest_ = 0;
-};
-
 }  // namespace tvtest
