@@ -192,7 +192,7 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
   {
     ModalScript script({}, {tk::MsgBoxResultYes}, dragOnto);
     RealClick(CentreOf(*p.generateButton));
-    ASSERT_TRUE(PumpUntil([&] { return script.Seen().size() == 2 && !ModalScript::AnyOpen(); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return script.Seen().size() >= 2 && !ModalScript::AnyOpen(); }, 20000));
     EXPECT_EQ(script.Take(), (std::vector<SeenModal>{
                                  {"box", "询问:", std::string(tv_test::kPatchBoxes[1].text), {}, 48},
                                  {"box", "Tarnwick", "生成补丁成功!已保存至桌面。", {}, 64},
@@ -201,8 +201,9 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
   {
     ModalScript script({""}, {}, dragOnto);
     RealClick(CentreOf(*p.browseButton));
-    ASSERT_TRUE(PumpUntil([&] { return script.Seen().size() == 1 && !ModalScript::AnyOpen(); }, 20000));
-    EXPECT_EQ(script.Take().at(0).kind, "dialog") << "no refusal box came up";
+    ASSERT_TRUE(PumpUntil([&] { return !script.Seen().empty() && !ModalScript::AnyOpen(); }, 20000));
+    EXPECT_EQ(script.Take(), (std::vector<SeenModal>{{"dialog", form::ProgramFolder(), "", {"(*img)"}}}))
+        << "a refusal box came up";
   }
 
   EXPECT_EQ(drags, (std::vector<DragWhileModal>{

@@ -51,9 +51,10 @@ def run(*command, check=True):
     return result.stdout
 
 
-def windows():
+def windows(visible_only=False):
     """Titles of the named X windows, one entry per window."""
-    ids = subprocess.run(["xdotool", "search", "--name", "."], capture_output=True, text=True).stdout.split()
+    search = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else []) + ["--name", "."]
+    ids = subprocess.run(search, capture_output=True, text=True).stdout.split()
     titles = {}
     for wid in ids:
         name = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
@@ -78,19 +79,23 @@ def wait_until(condition, what, timeout=8.0):
     raise Failed(f"{what} did not happen")
 
 
+# Longer than a step of a window's fade-in (80 ms), so that two equal
+# captures this far apart mean the fade is over.
+STILL_GAP = 0.2
+
+
 def wait_still(area, what, timeout=8.0):
-    """Until two captures of the area in a row are equal: a window past its
-    fade-in and done with its drawing."""
-    last = [None]
-
-    def unchanged():
+    """Until two captures of the area in a row, STILL_GAP apart, are equal: a
+    window past its fade-in and done with its drawing."""
+    end = time.monotonic() + timeout * SLOW
+    last = pixels(area)
+    while time.monotonic() < end:
+        time.sleep(STILL_GAP)
         now = pixels(area)
-        same = now == last[0]
-        last[0] = now
-        return same
-
-    wait_until(unchanged, f"{what} standing still", timeout)
-    return last[0]
+        if now == last:
+            return now
+        last = now
+    raise Failed(f"{what} did not stand still")
 
 
 def wait_changed(area, before, what, timeout=8.0):
@@ -170,12 +175,18 @@ def box_button(wid, slot):
 def wait_ready(title, timeout=8.0):
     """The one window of that title on the screen, once it stands still (a
     box past its fade-in, which holds clicks back; a dialog that has filled
-    its list)."""
-    wait_for(title, timeout)
-    # The one on screen: windows of boxes closed before may still be known.
-    shown = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
-    if len(shown) != 1:
-        raise Failed(f"{len(shown)} windows {title!r} on screen")
+    its list). Windows of boxes closed before may still be known to X, but
+    not as visible."""
+    shown = []
+
+    def one_shown():
+        shown[:] = [wid for wid, name in windows(visible_only=True).items() if name == title]
+        return len(shown) == 1
+
+    try:
+        wait_until(one_shown, f"window {title!r} appearing", timeout)
+    except Failed:
+        raise Failed(f"{len(shown)} windows {title!r} on screen; shown: {sorted(windows(True).values())}")
     wait_still(geometry(shown[0]), f"window {title!r}", timeout)
     return shown[0]
 
@@ -332,12 +343,13 @@ def main():
             raise Failed(f"{what}: {row[1]} is not the template's prefix and the costume")
 
     point(OUTSIDE)
+    empty = pixels(MAIN_CONTROLS)
     program = Program(args.wine_run, args.exe)
     readonly = False
     step = "start"
     try:
         wait_for(MAIN_TITLE, 30)
-        wait_still(MAIN_CONTROLS, "the main window", 30)
+        wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
         shot(os.path.join(work, "main-before.png"), WINDOW)
 
         step = "browse: the dialog opens in the program's folder and takes a bare name from there"

@@ -162,9 +162,11 @@ class ModalScript {
   }
 
   void Step() {
-    // The hook below dispatches messages, this timer's among them.
-    if (busy_) return;
     const HWND modal = OpenModal();
+    // The hook of this modal is running (and dispatching messages): it is
+    // answered once the hook is done. A modal that comes up over it is
+    // answered as usual.
+    if (modal != nullptr && modal == hookModal_) return;
     if (modal == nullptr) {
       current_ = nullptr;
       return;
@@ -177,11 +179,13 @@ class ModalScript {
     // still there long after, end it.
     ++ticks_;
     if (ticks_ == 4) {
-      if (whileOpen_) {
-        busy_ = true;
+      if (whileOpen_ && hookModal_ == nullptr) {
+        hookModal_ = modal;
         whileOpen_(modal);
-        busy_ = false;
+        hookModal_ = nullptr;
         if (!IsWindow(modal)) return;
+        current_ = modal;
+        ticks_ = 4;
       }
       Answer(modal);
     }
@@ -259,7 +263,7 @@ class ModalScript {
   UINT_PTR timer_ = 0;
   HWND current_ = nullptr;
   int ticks_ = 0;
-  bool busy_ = false;
+  HWND hookModal_ = nullptr;  // the modal whose whileOpen hook runs
   std::optional<POINT> pendingClick_;
 };
 
