@@ -23,9 +23,8 @@ enum class Outcome { Written, Failed, Unreadable, TemplateBroken };
 // Steps 4 to 6: splice and write. The costume is streamed from its open file
 // into the output and let go before the outcome box, which may stay up for
 // long: the user's editor must be able to save over the file meanwhile.
-Outcome WritePatch(PatchServices& services, int row, TemplateLookup templates) {
+Outcome WritePatch(PatchServices& services, const std::string& costumePath, int row, TemplateLookup templates) {
   const PatchTemplate source = templates(row);
-  const std::string costumePath = services.PathText();
   const std::optional<PatchPlan> plan = PlanSplice(source.npk, source.placeholder);
   if (!plan) return Outcome::TemplateBroken;
 
@@ -50,7 +49,10 @@ Outcome WritePatch(PatchServices& services, int row, TemplateLookup templates) {
 }  // namespace
 
 void GeneratePatch(PatchServices& services, TemplateLookup templates) noexcept {
-  if (!services.FileExists(services.PathText())) {
+  // One path for the whole run: the file whose existence is tested is the
+  // file the user confirms and the file that is written.
+  const std::string costumePath = services.PathText();
+  if (!services.FileExists(costumePath)) {
     services.MsgBox({kMissingText, MsgBoxButtonsOk, kCaption, MsgBoxIconError});
     return;
   }
@@ -60,7 +62,7 @@ void GeneratePatch(PatchServices& services, TemplateLookup templates) noexcept {
   if (row >= 0 && row < ClassCount) {
     Outcome outcome = Outcome::Failed;
     try {
-      outcome = WritePatch(services, row, templates);
+      outcome = WritePatch(services, costumePath, row, templates);
     } catch (const std::bad_alloc&) {
       // Out of memory on the way: a failed generation like any other.
     }

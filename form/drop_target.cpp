@@ -15,17 +15,18 @@ class FileDropSink final : public ComObject<IDropTarget> {
   void Detach() { owner_ = nullptr; }
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-    accepting_ = owner_ != nullptr && HasFileList(data);
+    offersFiles_ = HasFileList(data);
     return Answer(effect);
   }
+  // Asked again at every move: a box may have come up since the drag entered.
   HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override { return Answer(effect); }
   HRESULT STDMETHODCALLTYPE DragLeave() override {
-    accepting_ = false;
+    offersFiles_ = false;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-    const bool accepted = accepting_ && owner_ != nullptr;
-    accepting_ = false;
+    const bool accepted = Accepting();
+    offersFiles_ = false;
     if (!accepted) return Answer(effect);
     std::vector<std::string> paths = ReadFileList(data);
     if (paths.empty()) {
@@ -67,15 +68,17 @@ class FileDropSink final : public ComObject<IDropTarget> {
     return paths;
   }
 
+  bool Accepting() const { return offersFiles_ && owner_ != nullptr && owner_->TakesInput(); }
+
   // Copy, never move: the dragging program must not delete what it gave us.
   HRESULT Answer(DWORD* effect) const {
     if (effect == nullptr) return E_INVALIDARG;
-    *effect = accepting_ && owner_ != nullptr ? (*effect & DROPEFFECT_COPY) : DROPEFFECT_NONE;
+    *effect = Accepting() ? (*effect & DROPEFFECT_COPY) : DROPEFFECT_NONE;
     return S_OK;
   }
 
   DropTarget* owner_;  // not owned; null once the target is gone
-  bool accepting_ = false;
+  bool offersFiles_ = false;
 };
 
 std::string DroppedFilesText(const std::vector<std::string>& paths) {
@@ -122,6 +125,12 @@ FileDropRoutine DropTarget::OnFileDrop(std::optional<FileDropRoutine> value) {
 void DropTarget::Queue(std::string text) {
   pending_.push_back(std::move(text));
   PostMessageA(notify_, DeliveryMessage(), index_, 0);
+}
+
+bool DropTarget::TakesInput() const {
+  if (!IsWindow(window_)) return false;
+  const HWND topLevel = GetAncestor(window_, GA_ROOT);
+  return IsWindowEnabled(window_) && (topLevel == nullptr || IsWindowEnabled(topLevel));
 }
 
 void DropTarget::DeliverOne() {

@@ -7,6 +7,10 @@
 // The event is raised from the form's message loop just after the drop has
 // finished, not inside IDropTarget::Drop: a routine that opens a message box
 // must not hold the dragging program (often the file manager) waiting.
+//
+// While the window cannot take input (a message box or a dialog is up and
+// has disabled it), drops are refused with the no-drop cursor: a file the
+// user cannot see being taken must not change what the box asks about.
 #include <windows.h>
 
 #include <deque>
@@ -42,6 +46,8 @@ class DropTarget {
   void Revoke();
   HWND RegisteredWindow() const { return window_; }
   FileDropRoutine OnFileDrop(std::optional<FileDropRoutine> value = std::nullopt);
+  // The registered window and its top-level window are enabled.
+  bool TakesInput() const;
 
   // Raises the event for the oldest drop not yet delivered.
   void DeliverOne();

@@ -2,9 +2,11 @@
 // and shows, message by message, and the bytes it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/class_table.h"
 #include "app/generate_patch.h"
@@ -28,6 +30,8 @@ class FakeServices : public tv_test::ScriptedWindowSide<app::PatchServices> {
   std::string desktop = "C:\\Desktop\\";
   // What was written.
   std::map<std::string, app::ByteBuffer> files;
+  // What the path box shows once the first box has been answered.
+  std::optional<std::string> pathAfterFirstBox;
 
   FakeServices() { path = "C:\\in\\costume.img"; }
 
@@ -50,6 +54,11 @@ class FakeServices : public tv_test::ScriptedWindowSide<app::PatchServices> {
   std::string DesktopFolder() override {
     log.push_back("DesktopFolder");
     return desktop;
+  }
+  int MsgBox(const app::MsgBoxRequest& box) override {
+    const int answer = ScriptedWindowSide::MsgBox(box);
+    if (pathAfterFirstBox) path = *std::exchange(pathAfterFirstBox, std::nullopt);
+    return answer;
   }
 };
 
@@ -85,27 +94,31 @@ const Scenario kScenarios[] = {
      {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "Focus"}},
     {"written",
      [](FakeServices&) {},
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
+      "Write C:\\in\\costume.img to " + kOutput0, "MsgBox written", "Focus"}},
+    {"path box changed while the question was up: the confirmed file is written",
+     [](FakeServices& s) { s.pathAfterFirstBox = "C:\\in\\other.img"; },
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "Write C:\\in\\costume.img to " + kOutput0, "MsgBox written", "Focus"}},
     {"write failed",
      [](FakeServices& s) { s.writeStatus = app::PatchFileStatus::TargetFailed; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "Write C:\\in\\costume.img to " + kOutput0, "MsgBox failed", "Focus"}},
     {"desktop unknown: nothing written",
      [](FakeServices& s) { s.desktop.clear(); },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "MsgBox failed", "Focus"}},
     {"costume unreadable or empty: refused, no focus",
      [](FakeServices& s) { s.writeStatus = app::PatchFileStatus::CostumeUnreadable; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "Write C:\\in\\costume.img to " + kOutput0, "MsgBox unreadable"}},
     {"costume changed while copied: refused, no focus",
      [](FakeServices& s) { s.writeStatus = app::PatchFileStatus::CostumeChanged; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText", "DesktopFolder",
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "Write C:\\in\\costume.img to " + kOutput0, "MsgBox unreadable"}},
     {"placeholder missing from the template: no focus",
      [](FakeServices&) {},
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "PathText",
+     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex",
       "MsgBox template broken"},
      &WithoutPlaceholder},
 };
@@ -117,7 +130,9 @@ TEST(GeneratePatch, CallsAndMessagesInOrder) {
     app::GeneratePatch(services, scenario.templates);
     EXPECT_TRUE(SameCalls(scenario.expected, services.log)) << scenario.what;
     const bool wrote = !services.files.empty();
-    EXPECT_EQ(wrote, std::string(scenario.what) == "written") << scenario.what;
+    EXPECT_EQ(wrote, scenario.expected.end() != std::find(scenario.expected.begin(), scenario.expected.end(),
+                                                          "MsgBox written"))
+        << scenario.what;
   }
 }
 

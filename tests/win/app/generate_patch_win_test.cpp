@@ -33,8 +33,8 @@ class ScriptedWindow : public tv_test::ScriptedWindowSide<app::DiskPatchServices
   std::string DesktopFolder() override { return desktop ? *desktop : app::DiskPatchServices::DesktopFolder(); }
 };
 
-const CallLog kWritten = {"PathText", "MsgBox confirm", "ClassIndex", "PathText", "MsgBox written", "Focus"};
-const CallLog kFailed = {"PathText", "MsgBox confirm", "ClassIndex", "PathText", "MsgBox failed", "Focus"};
+const CallLog kWritten = {"PathText", "MsgBox confirm", "ClassIndex", "MsgBox written", "Focus"};
+const CallLog kFailed = {"PathText", "MsgBox confirm", "ClassIndex", "MsgBox failed", "Focus"};
 
 // Asked of the shell another way than the program asks it.
 std::string ReportedDesktop() {
@@ -167,7 +167,7 @@ TEST_F(PatchOnDesktop, CostumeGoneSinceAcceptanceIsReported) {
 }
 
 TEST_F(PatchOnDesktop, CostumeThatCannotBeReadIsRefused) {
-  const CallLog refused = {"PathText", "MsgBox confirm", "ClassIndex", "PathText", "MsgBox unreadable"};
+  const CallLog refused = {"PathText", "MsgBox confirm", "ClassIndex", "MsgBox unreadable"};
   {
     ScriptedWindow window;
     window.path = scratch.Write("locked.img", Costume("x"));
@@ -232,7 +232,7 @@ app::PatchTemplate WithoutPlaceholder(int row) {
 }
 
 TEST_F(PatchOnDesktop, CostumeIsFreeWhileTheOutcomeIsShown) {
-  const CallLog start = {"PathText", "MsgBox confirm", "ClassIndex", "PathText"};
+  const CallLog start = {"PathText", "MsgBox confirm", "ClassIndex"};
   struct Case {
     const char* what;
     std::optional<std::string> desktop;  // the real one when none

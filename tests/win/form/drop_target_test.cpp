@@ -26,12 +26,6 @@ void RecordDrop(const std::string& text) {
   Drops().threads.push_back(GetCurrentThreadId());
 }
 
-struct DragOutcome {
-  HRESULT result = E_FAIL;
-  DWORD effect = 0xFFFF;
-  DWORD lastFeedback = 0xFFFF;
-};
-
 class FormDropTarget : public SharedMainForm<nullptr, RecordDrop> {
  protected:
   static void SetUpTestSuite() {
@@ -43,25 +37,10 @@ class FormDropTarget : public SharedMainForm<nullptr, RecordDrop> {
     Drops() = {};
   }
 
-  // Drags from far outside to the middle of the form on a second thread
-  // (its own OLE apartment), then waits for the form's thread to settle.
-  static DragOutcome Drag(std::vector<std::wstring> paths) {
-    const POINT target = Centre(form_->Handle());
-    std::vector<POINT> path;
-    for (int i = 0; i <= 8; ++i) {
-      path.push_back({900 + (target.x - 900) * i / 8, 700 + (target.y - 700) * i / 8});
-    }
-    DragOutcome outcome;
-    EXPECT_TRUE(RunOnWorker([&] {
-      form::OleSession ole;
-      if (!ole.Start()) return;
-      tk::ComPtr<DraggedData> data;
-      *data.Put() = new DraggedData(std::move(paths));
-      tk::ComPtr<ScriptedSource> source;
-      *source.Put() = new ScriptedSource(path);
-      outcome.result = DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &outcome.effect);
-      outcome.lastFeedback = source->lastFeedback;
-    }));
+  // Drags from far outside to the middle of the form, then waits for the
+  // form's thread to settle.
+  static DragOutcome Drag(std::vector<std::wstring> paths, ScriptedSource::StepRoutine onStep = {}) {
+    const DragOutcome outcome = DragFilesTo(Centre(form_->Handle()), std::move(paths), std::move(onStep));
     PumpFor(100);
     ParkPointer();
     return outcome;
@@ -104,6 +83,42 @@ TEST_F(FormDropTarget, NothingArrivesAfterRevokeAndOnlyTheFormsWindowsTakeIt) {
   ASSERT_TRUE(target->Register(form_->Handle()));
   EXPECT_EQ(target->RegisteredWindow(), form_->Handle());
   Drag({L"C:\\b.img"});
+  EXPECT_EQ(Drops().texts, std::vector<std::string>{"C:\\b.img"});
+}
+
+// A box or a dialog disables the form while it is up: the user cannot see a
+// file being taken then, so the drag shows the no-drop cursor and nothing
+// arrives, neither then nor once the form takes input again.
+TEST_F(FormDropTarget, WhileTheFormIsDisabledDragsAreRefusedAndNothingArrivesLater) {
+  const HWND window = form_->Handle();
+  const struct {
+    const char* what;
+    size_t disableAtStep;  // the drag's round at which the form is disabled
+  } cases[] = {
+      {"disabled before the drag", 0},
+      // The path has nine steps; then the pointer rests on the form.
+      {"disabled while the drag rests on the form", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DWORD feedbackBefore = 0xFFFF;
+    const DragOutcome outcome = Drag({L"C:\\a.img"}, [&](size_t step, DWORD feedback) {
+      if (step != c.disableAtStep) return;
+      feedbackBefore = feedback;
+      EnableWindow(window, FALSE);
+    });
+    EnableWindow(window, TRUE);
+    PumpFor(200);
+    EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(outcome.lastFeedback, static_cast<DWORD>(DROPEFFECT_NONE)) << "the no-drop cursor";
+    EXPECT_TRUE(Drops().texts.empty());
+    if (c.disableAtStep > 0) {
+      EXPECT_EQ(feedbackBefore, static_cast<DWORD>(DROPEFFECT_COPY)) << "taken until the form was disabled";
+    }
+  }
+  // Enabled again, the form takes drops as before.
+  const DragOutcome outcome = Drag({L"C:\\b.img"});
+  EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(Drops().texts, std::vector<std::string>{"C:\\b.img"});
 }
 

@@ -75,10 +75,20 @@ class DialogDriver {
     }
     return nullptr;
   }
+  // The dialog fills its controls after it shows: its file types and the
+  // folder it lists are there once it is ready to be read.
+  static bool Filled(HWND dialog) {
+    for (int i = 0; i < 400; ++i) {
+      char folder[MAX_PATH * 2] = {};
+      SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof(folder), reinterpret_cast<LPARAM>(folder));
+      if (SendMessageA(GetDlgItem(dialog, cmb1), CB_GETCOUNT, 0, 0) > 0 && folder[0] != '\0') return true;
+      Sleep(25);
+    }
+    return false;
+  }
   void Drive() {
     const HWND dialog = FindDialog();
-    if (dialog == nullptr) return;
-    Sleep(200);  // let it finish filling its controls
+    if (dialog == nullptr || !Filled(dialog)) return;
     seen_.found = true;
     char text[MAX_PATH * 2] = {};
     SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof(text), reinterpret_cast<LPARAM>(text));

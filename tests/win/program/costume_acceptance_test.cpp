@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/class_table.h"
+#include "app/patch_template.h"
+#include "app/template_layout.h"
 #include "program_fixture.h"
+#include "support/patch_boxes.h"
 #include "support/scratch_folder.h"
 
 namespace tvtest {
@@ -116,6 +120,108 @@ TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
       EXPECT_EQ(dialog.FileName(), "") << "the refused name stays";
     }
   }
+}
+
+// A point of the main window that the modal window does not cover (the
+// modal is moved out of the way when it does), in screen coordinates.
+POINT DropPointBeside(HWND modal) {
+  RECT main{};
+  GetWindowRect(MainWindow(), &main);
+  const POINT at{main.left + 200, main.top + 45};
+  RECT covered{};
+  if (modal != nullptr && GetWindowRect(modal, &covered) && PtInRect(&covered, at)) {
+    SetWindowPos(modal, nullptr, main.left, main.bottom + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpFor(50);
+  }
+  return at;
+}
+
+std::wstring Wide(const std::string& path) {
+  std::wstring wide(path.size() + 1, L'\0');
+  wide.resize(static_cast<size_t>(
+      MultiByteToWideChar(936, 0, path.data(), static_cast<int>(path.size()), wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// What one drag onto the main window came to while a modal window was up.
+struct DragWhileModal {
+  std::string modal;  // the box's caption; "dialog" for the file dialog
+  DWORD effect;
+  bool mainWindowEnabled;  // during the modal, after the drag
+  bool operator==(const DragWhileModal&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const DragWhileModal& d) {
+  return out << "{" << d.modal << ", effect " << d.effect << ", main window " << (d.mainWindowEnabled ? "enabled" : "disabled")
+             << "}";
+}
+
+// While the question, the report or the file dialog is up, the main window
+// takes no drops (the drag shows the no-drop cursor): the patch the user
+// confirmed is written for the file and class that were shown, a refusal
+// never hides behind a box, and the dialog keeps the window disabled.
+TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
+  tv_test::ScratchFolder folder;
+  const app::ByteBuffer gunnerBytes = Costume(kImg2, 2, 203);  // 神枪手(男), row 4
+  const std::string gunner = folder.Write("gunner.img", gunnerBytes);
+  const std::string maker = folder.Write("maker.img", Costume("Neople Image File", 1, 155));  // 缔造者, row 9
+  const std::string npk = folder.Write("archive.img", Costume({"NeoplePack_Bill\0", 16}, 2, 203));
+  const std::string output = app::DesktopFolder() + std::string(app::ClassTable[4].outputFileName);
+  DeleteFileA(output.c_str());
+
+  app::ProgramObjects& p = app::Program();
+  const HWND classList = FormControl(ClassList).Handle();
+  // Taken by a real drag while nothing is up.
+  ASSERT_EQ(DragFilesTo(DropPointBeside(nullptr), {Wide(gunner)}).effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  ASSERT_TRUE(PumpUntil([&] { return p.pathEdit->Text() == gunner; }));
+  ASSERT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), 4);
+
+  std::vector<DragWhileModal> drags;
+  // One file to drop for each modal window, in the order they come up.
+  std::deque<std::string> dropped{maker, npk, npk};
+  const WhileModalOpen dragOnto = [&](HWND modal) {
+    char caption[64] = {};
+    GetWindowTextA(modal, caption, sizeof(caption));
+    const std::string kind = GetDlgItem(modal, cmb1) != nullptr ? "dialog" : caption;
+    const DragOutcome outcome = DragFilesTo(DropPointBeside(modal), {Wide(dropped.front())});
+    dropped.pop_front();
+    // Whatever the drop did has had its chance to arrive.
+    PumpFor(300);
+    drags.push_back({kind, outcome.effect, IsWindowEnabled(MainWindow()) != FALSE});
+  };
+
+  {
+    ModalScript script({}, {tk::MsgBoxResultYes}, dragOnto);
+    RealClick(CentreOf(*p.generateButton));
+    ASSERT_TRUE(PumpUntil([&] { return script.Seen().size() >= 2 && !ModalScript::AnyOpen(); }, 20000));
+    EXPECT_EQ(script.Take(), (std::vector<SeenModal>{
+                                 {"box", "询问:", std::string(tv_test::kPatchBoxes[1].text), {}, 48},
+                                 {"box", "Tarnwick", "生成补丁成功!已保存至桌面。", {}, 64},
+                             }));
+  }
+  {
+    ModalScript script({""}, {}, dragOnto);
+    RealClick(CentreOf(*p.browseButton));
+    ASSERT_TRUE(PumpUntil([&] { return !script.Seen().empty() && !ModalScript::AnyOpen(); }, 20000));
+    EXPECT_EQ(script.Take(), (std::vector<SeenModal>{{"dialog", form::ProgramFolder(), "", {"(*img)"}}}))
+        << "a refusal box came up";
+  }
+
+  EXPECT_EQ(drags, (std::vector<DragWhileModal>{
+                       {"询问:", DROPEFFECT_NONE, false},
+                       {"Tarnwick", DROPEFFECT_NONE, false},
+                       {"dialog", DROPEFFECT_NONE, false},
+                   }));
+  EXPECT_EQ(p.pathEdit->Text(), gunner);
+  EXPECT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), 4);
+  EXPECT_TRUE(IsWindowEnabled(MainWindow()));
+
+  // The patch of the file and class that were shown when "是" was pressed.
+  const app::PatchTemplate row4 = app::BuiltinTemplate(4);
+  app::ByteBuffer expected(row4.npk.begin(),
+                           row4.npk.begin() + static_cast<std::ptrdiff_t>(app::TemplateLayouts[4].placeholderOffset));
+  expected.insert(expected.end(), gunnerBytes.begin(), gunnerBytes.end());
+  EXPECT_TRUE(tv_test::Contents(output) == expected) << "the patch is not the confirmed costume's";
+  DeleteFileA(output.c_str());
 }
 
 }  // namespace

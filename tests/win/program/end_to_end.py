@@ -28,6 +28,11 @@ GENERATE = (50 + 105 + 153, 50 + 56 + 10)
 CLASS_LIST = (50 + 10 + 46, 50 + 56 + 10)
 CLOSE = (50 + 420 - 20, 50 + 9)
 OUTSIDE = (1200, 1000)
+PATH_BOX = (50 + 106, 50 + 29, 205, 20)
+# Where the class list's items drop down.
+CLASS_ITEMS = (50 + 10, 50 + 76, 92, 60)
+# Where files are dropped on the main window.
+DROP_POINT = (50 + 200, 50 + 45)
 
 # Class rows: (template file stem, output file name).
 GUNNER = ("04", "sprite(男枪手无时装修改补丁).NPK")
@@ -46,9 +51,10 @@ def run(*command, check=True):
     return result.stdout
 
 
-def windows():
+def windows(visible_only=False):
     """Titles of the named X windows, one entry per window."""
-    ids = subprocess.run(["xdotool", "search", "--name", "."], capture_output=True, text=True).stdout.split()
+    search = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else []) + ["--name", "."]
+    ids = subprocess.run(search, capture_output=True, text=True).stdout.split()
     titles = {}
     for wid in ids:
         name = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
@@ -57,13 +63,45 @@ def windows():
     return titles
 
 
-# Under the emulator, beside other suites, a box's fade-in and its answer to
-# a click take several times as long: the waits stretch with it.
+# Under the emulator, beside other suites, everything takes several times as
+# long: the time limits of the waits stretch with it.
 SLOW = 4.0 if os.environ.get("TV_EMULATED") else 1.0
+# The main window above its link strip, which never stands still.
+MAIN_CONTROLS = (WINDOW[0], WINDOW[1], WINDOW[2], 80)
 
 
-def settle(seconds):
-    time.sleep(seconds * SLOW)
+def wait_until(condition, what, timeout=8.0):
+    end = time.monotonic() + timeout * SLOW
+    while time.monotonic() < end:
+        if condition():
+            return
+        time.sleep(0.05)
+    raise Failed(f"{what} did not happen")
+
+
+# Longer than a step of a window's fade-in (80 ms), so that two equal
+# captures this far apart mean the fade is over.
+STILL_GAP = 0.2
+
+
+def wait_still(area, what, timeout=8.0):
+    """Until two captures of the area in a row, STILL_GAP apart, are equal: a
+    window past its fade-in and done with its drawing."""
+    end = time.monotonic() + timeout * SLOW
+    last = pixels(area)
+    while time.monotonic() < end:
+        time.sleep(STILL_GAP)
+        now = pixels(area)
+        if now == last:
+            return now
+        last = now
+    raise Failed(f"{what} did not stand still")
+
+
+def wait_changed(area, before, what, timeout=8.0):
+    """Until the area differs from before and then stands still."""
+    wait_until(lambda: pixels(area) != before, f"{what} changing", timeout)
+    return wait_still(area, what, timeout)
 
 
 def wait_for(title, timeout=8.0):
@@ -101,19 +139,16 @@ def geometry(wid):
 
 
 def point(at):
-    run("xdotool", "mousemove", str(at[0]), str(at[1]))
-    time.sleep(0.4)
+    run("xdotool", "mousemove", "--sync", str(at[0]), str(at[1]))
 
 
 def click(at):
     point(at)
     run("xdotool", "click", "1")
-    time.sleep(0.3)
 
 
 def key(*keys):
     run("xdotool", "key", *keys)
-    time.sleep(0.3)
 
 
 def shot(path, area=None):
@@ -137,11 +172,29 @@ def box_button(wid, slot):
     return x + w - (83, 158, 233)[slot] + 35, y + h - 36 + 12
 
 
+def wait_ready(title, timeout=8.0):
+    """The one window of that title on the screen, once it stands still (a
+    box past its fade-in, which holds clicks back; a dialog that has filled
+    its list). Windows of boxes closed before may still be known to X, but
+    not as visible."""
+    shown = []
+
+    def one_shown():
+        shown[:] = [wid for wid, name in windows(visible_only=True).items() if name == title]
+        return len(shown) == 1
+
+    try:
+        wait_until(one_shown, f"window {title!r} appearing", timeout)
+    except Failed:
+        raise Failed(f"{len(shown)} windows {title!r} on screen; shown: {sorted(windows(True).values())}")
+    wait_still(geometry(shown[0]), f"window {title!r}", timeout)
+    return shown[0]
+
+
 def press_on(title, *keys):
     """Keys to a window: without a window manager the X server gives the
     keyboard to the window under the pointer, so the pointer goes there."""
-    wid = wait_for(title)
-    settle(0.5)
+    wid = wait_ready(title)
     x, y, w, h = geometry(wid)
     point((x + w // 2, y + h // 3))
     key(*keys)
@@ -151,13 +204,7 @@ def box_icon(title):
     """The kind of icon a message box shows in its cell at (30, 40), 40 x 40:
     what tells a report of failure (the red error icon) from one of success
     (the blue information icon) without reading its text."""
-    wait_for(title)
-    settle(0.8)  # past the fade-in
-    # The one on screen: windows of boxes closed before may still be known.
-    shown = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
-    if len(shown) != 1:
-        raise Failed(f"{len(shown)} boxes {title!r} on screen")
-    x, y, _, _ = geometry(shown[0])
+    x, y, _, _ = geometry(wait_ready(title))
     cell = pixels((x + 30, y + 40, 40, 40))
     red = blue = 0
     for i in range(0, len(cell), 3):
@@ -173,9 +220,7 @@ def box_icon(title):
 
 
 def answer_box(title, slot):
-    wid = wait_for(title)
-    settle(0.5)  # past the fade-in, which holds clicks back
-    click(box_button(wid, slot))
+    click(box_button(wait_ready(title), slot))
     wait_gone(title)
 
 
@@ -250,14 +295,29 @@ def main():
     not_img = os.path.join(work, "notes.img")
     open(not_img, "wb").write(b"NeoplePack_Bill\0" + bytes(64))
 
-    def drag(*paths):
-        target = (WINDOW[0] + 200, WINDOW[1] + 45)
-        result = subprocess.run([args.wine_run, args.drag, str(target[0]), str(target[1]),
+    def drag(*paths, taken=True):
+        """A real OLE drag onto the main window; taken: whether the window must
+        take it (a copy) or refuse it (the no-drop cursor)."""
+        result = subprocess.run([args.wine_run, args.drag, str(DROP_POINT[0]), str(DROP_POINT[1]),
                                  *[windows_path(p) for p in paths]], capture_output=True, text=True,
                                 timeout=240)  # a drag that hangs fails this step, not the whole run
-        if result.returncode != 0:
-            raise Failed(f"the drag was not taken: {result.stdout.strip()} {result.stderr.strip()[-200:]}")
-        time.sleep(0.5)
+        if result.returncode != (0 if taken else 1):
+            verdict = "was not taken" if taken else "was not refused"
+            raise Failed(f"the drag {verdict}: {result.stdout.strip()} {result.stderr.strip()[-200:]}")
+
+    def drag_accepted(*paths):
+        """A drag of a costume that the window takes into its path box."""
+        before = pixels(PATH_BOX)
+        drag(*paths)
+        wait_changed(PATH_BOX, before, "the path box")
+
+    def uncover_drop_point(title):
+        """Moves a window that covers the drop point out of the way."""
+        wid = wait_ready(title)
+        x, y, w, h = geometry(wid)
+        if x <= DROP_POINT[0] < x + w and y <= DROP_POINT[1] < y + h:
+            run("xdotool", "windowmove", "--sync", wid, str(WINDOW[0]), str(WINDOW[1] + WINDOW[3] + 40))
+            wait_ready(title)
 
     def expect_box(kind, what):
         shown = box_icon(BOX_TITLE)
@@ -269,6 +329,12 @@ def main():
         answer_box(ASK_TITLE, 1)  # "是"
         expect_box(outcome, "the generation's report")
 
+    def choose_class(downs):
+        closed = pixels(CLASS_ITEMS)
+        click(CLASS_LIST)
+        wait_changed(CLASS_ITEMS, closed, "the class list dropping down")
+        key(*(["Down"] * downs), "Return")
+
     def check_file(row, costume_bytes, what):
         path = os.path.join(desktop, row[1])
         if not os.path.exists(path):
@@ -277,31 +343,30 @@ def main():
             raise Failed(f"{what}: {row[1]} is not the template's prefix and the costume")
 
     point(OUTSIDE)
+    empty = pixels(MAIN_CONTROLS)
     program = Program(args.wine_run, args.exe)
     readonly = False
     step = "start"
     try:
         wait_for(MAIN_TITLE, 30)
-        time.sleep(1.5)
+        wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
         shot(os.path.join(work, "main-before.png"), WINDOW)
 
         step = "browse: the dialog opens in the program's folder and takes a bare name from there"
+        path_before = pixels(PATH_BOX)
         click(BROWSE)
-        dialog = wait_for(DIALOG_TITLE)
-        time.sleep(0.8)
-        x, y, w, h = geometry(dialog)
-        shot(os.path.join(work, "dialog.png"), (x, y, w, h))
+        dialog = wait_ready(DIALOG_TITLE)
+        shot(os.path.join(work, "dialog.png"), geometry(dialog))
         run("xdotool", "type", "--delay", "50", browse_name)
         key("Return")
         wait_gone(DIALOG_TITLE)
+        wait_changed(PATH_BOX, path_before, "the path box")
         expect_no_window([BOX_TITLE])
-        time.sleep(0.5)
         shot(os.path.join(work, "main-after.png"), WINDOW)
 
         step = "another class in the drop-down, then generate, confirm, success"
         # The costume chose 神枪手(男) (row 4); two rows down is 魔法师(男).
-        click(CLASS_LIST)
-        key("Down", "Down", "Return")
+        choose_class(2)
         generate_and_confirm("information")
         check_file(MAGE, browsed, step)
         shot(os.path.join(work, "success.png"))
@@ -311,21 +376,37 @@ def main():
         wait_gone(BOX_TITLE)
         button_area = (BROWSE[0] - 40, BROWSE[1] - 8, 80, 16)
         point(OUTSIDE)
-        resting = pixels(button_area)
+        resting = wait_still(button_area, "the browse button")
         point(BROWSE)
-        if pixels(button_area) == resting:
-            raise Failed("the browse button shows no hover")
+        wait_until(lambda: pixels(button_area) != resting, "the browse button's hover look")
         click(BROWSE)
+
+        step = "a file dropped while the dialog is up is refused and no box comes"
+        uncover_drop_point(DIALOG_TITLE)
+        drag(not_img, taken=False)
+        expect_no_window([BOX_TITLE])
         press_on(DIALOG_TITLE, "Escape")
         wait_gone(DIALOG_TITLE)
 
         step = "a file dropped through OLE is accepted and its class chosen"
-        drag(dropped_path)
+        drag_accepted(dropped_path)
         expect_no_window([BOX_TITLE])
-        generate_and_confirm("information")
+
+        step = "a file dropped while the question is up is refused; 是 writes the file and class shown"
+        click(GENERATE)
+        wait_ready(ASK_TITLE)
+        drag(later_path, taken=False)  # a 神枪手(男) costume: it would choose row 4
+        answer_box(ASK_TITLE, 1)  # "是"
+        expect_box("information", step)
         check_file(KNIGHT, dropped, step)
+        if os.path.exists(os.path.join(desktop, GUNNER[1])):
+            raise Failed(f"{step}: the dropped file's class got a patch")
+
+        step = "a file dropped while the report is up is refused, and no refusal comes later"
+        drag(not_img, taken=False)
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
+        expect_no_window([BOX_TITLE, ASK_TITLE])
 
         step = "a non-IMG file dropped is refused"
         drag(not_img)
@@ -365,12 +446,12 @@ def main():
             raise Failed(f"{step}: a patch was written")
 
         step = "a read-only desktop keeps the earlier patch"
-        drag(browse_path)  # 神枪手(男) again
+        drag_accepted(browse_path)  # 神枪手(男) again
         generate_and_confirm("information")
         check_file(GUNNER, browsed, "the earlier patch")
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
-        drag(later_path)
+        drag_accepted(later_path)
         subprocess.run(["chattr", "+i", desktop], capture_output=True)
         readonly = True
         probe = os.path.join(desktop, "probe")

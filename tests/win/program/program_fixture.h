@@ -13,7 +13,9 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/win/program.h"
@@ -102,13 +104,23 @@ inline std::ostream& operator<<(std::ostream& out, const SeenModal& seen) {
   return out << seen.kind << " {" << seen.caption << "} {" << seen.text << "} icon " << seen.icon;
 }
 
+// Something to do while a modal window is up, before the script answers it:
+// runs once for each modal window, from the script's timer, and may dispatch
+// messages meanwhile (a drag onto the main window, say).
+using WhileModalOpen = std::function<void(HWND modal)>;
+
 // Answers the modal windows the program opens on this thread, in order: a
 // file dialog gets the next file name of the script typed in and confirmed
 // (none left, or an empty one: it is cancelled); a message box (whose text
-// is its label's, read on this thread) is closed.
+// is its label's, read on this thread) gets a real click on the push button
+// of the next of boxAnswers (a result code), or is closed when none is left.
 class ModalScript {
  public:
-  explicit ModalScript(std::vector<std::string> fileNames = {}) : fileNames_(fileNames.begin(), fileNames.end()) {
+  explicit ModalScript(std::vector<std::string> fileNames = {}, std::vector<int> boxAnswers = {},
+                       WhileModalOpen whileOpen = {})
+      : fileNames_(fileNames.begin(), fileNames.end()),
+        boxAnswers_(boxAnswers.begin(), boxAnswers.end()),
+        whileOpen_(std::move(whileOpen)) {
     Current() = this;
     timer_ = SetTimer(nullptr, 0, 40, &ModalScript::Tick);
   }
@@ -120,6 +132,8 @@ class ModalScript {
   ModalScript& operator=(const ModalScript&) = delete;
 
   const std::vector<SeenModal>& Seen() const { return seen_; }
+  // A modal window of the main window is on screen now.
+  static bool AnyOpen() { return OpenModal() != nullptr; }
   std::vector<SeenModal> Take() { return std::exchange(seen_, {}); }
 
  private:
@@ -149,6 +163,10 @@ class ModalScript {
 
   void Step() {
     const HWND modal = OpenModal();
+    // The hook of this modal is running (and dispatching messages): it is
+    // answered once the hook is done. A modal that comes up over it is
+    // answered as usual.
+    if (modal != nullptr && modal == hookModal_) return;
     if (modal == nullptr) {
       current_ = nullptr;
       return;
@@ -160,18 +178,45 @@ class ModalScript {
     // A few ticks for the window to fill its controls, then answer; if it is
     // still there long after, end it.
     ++ticks_;
-    if (ticks_ == 4) Answer(modal);
+    if (ticks_ == 4) {
+      if (whileOpen_ && hookModal_ == nullptr) {
+        hookModal_ = modal;
+        whileOpen_(modal);
+        hookModal_ = nullptr;
+        if (!IsWindow(modal)) return;
+        current_ = modal;
+        ticks_ = 4;
+      }
+      Answer(modal);
+    }
+    // A box takes no click while it fades in: the click is made once it has.
+    if (ticks_ > 4 && pendingClick_ && !tk::MsgBoxWindow().Redrawing()) {
+      ClickAt(*std::exchange(pendingClick_, std::nullopt));
+    }
     if (ticks_ == 60) PostMessageA(modal, WM_CLOSE, 0, 0);
   }
 
   void Answer(HWND modal) {
     if (GetDlgItem(modal, cmb1) != nullptr) {
       AnswerDialog(modal);
-    } else {
-      const auto icon = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(modal, tk::MsgBoxIconProperty)));
-      seen_.push_back({"box", WindowText(modal), tk::MsgBoxLabel().Text(), {}, icon});
-      PostMessageA(modal, WM_CLOSE, 0, 0);
+      return;
     }
+    const auto icon = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(modal, tk::MsgBoxIconProperty)));
+    seen_.push_back({"box", WindowText(modal), tk::MsgBoxLabel().Text(), {}, icon});
+    if (!boxAnswers_.empty()) {
+      const std::string code = std::to_string(boxAnswers_.front());
+      boxAnswers_.pop_front();
+      for (int i = 0; i < tk::MsgBoxButtonCount; ++i) {
+        tk::Ex_Button& button = tk::MsgBoxButton(i);
+        if (button.Window() != modal || button.Tag() != code) continue;
+        const tk::RectF r = button.GetRect();
+        POINT at{static_cast<LONG>(r.X + r.Width / 2), static_cast<LONG>(r.Y + r.Height / 2)};
+        ClientToScreen(modal, &at);
+        pendingClick_ = at;
+        return;
+      }
+    }
+    PostMessageA(modal, WM_CLOSE, 0, 0);
   }
 
   void AnswerDialog(HWND dialog) {
@@ -212,10 +257,14 @@ class ModalScript {
   }
 
   std::deque<std::string> fileNames_;
+  std::deque<int> boxAnswers_;
+  WhileModalOpen whileOpen_;
   std::vector<SeenModal> seen_;
   UINT_PTR timer_ = 0;
   HWND current_ = nullptr;
   int ticks_ = 0;
+  HWND hookModal_ = nullptr;  // the modal whose whileOpen hook runs
+  std::optional<POINT> pendingClick_;
 };
 
 }  // namespace tvtest

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,20 +81,22 @@ class DraggedData final : public ComObject<IDataObject> {
 };
 
 // Moves the pointer along a path, one step each time OLE asks whether to go
-// on, then drops. Remembers the effects OLE reported on the way.
+// on, rests on its end for a few rounds, then drops. Remembers the effects
+// OLE reported on the way. onStep, if any, runs at the start of every round
+// with the round's number (the path's steps first) and the effect the
+// target answered last.
 class ScriptedSource final : public ComObject<IDropSource> {
  public:
-  explicit ScriptedSource(std::vector<POINT> path) : path_(std::move(path)) {}
+  using StepRoutine = std::function<void(size_t step, DWORD lastFeedback)>;
+  explicit ScriptedSource(std::vector<POINT> path, StepRoutine onStep = {})
+      : path_(std::move(path)), onStep_(std::move(onStep)) {}
 
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
     if (escape) return DRAGDROP_S_CANCEL;
-    if (step_ < path_.size()) {
-      SetCursorPos(path_[step_].x, path_[step_].y);
-      ++step_;
-      return S_OK;
-    }
-    // A few more rounds over the target, then let go.
-    return ++rest_ < 4 ? S_OK : DRAGDROP_S_DROP;
+    if (onStep_) onStep_(step_, lastFeedback);
+    if (step_ < path_.size()) SetCursorPos(path_[step_].x, path_[step_].y);
+    ++step_;
+    return step_ <= path_.size() + kRestRounds ? S_OK : DRAGDROP_S_DROP;
   }
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
     lastFeedback = effect;
@@ -103,9 +106,10 @@ class ScriptedSource final : public ComObject<IDropSource> {
   std::atomic<DWORD> lastFeedback{0xFFFF};
 
  private:
+  static constexpr size_t kRestRounds = 3;
   std::vector<POINT> path_;
+  StepRoutine onStep_;
   size_t step_ = 0;
-  int rest_ = 0;
 };
 
 }  // namespace tvtest
