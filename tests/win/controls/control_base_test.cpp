@@ -457,8 +457,8 @@ TEST_F(ControlBase, AHiddenOrSuspendedControlStopsItsTimerAtTheNextTickAndItsNex
       g_killed.clear();
       SendMessageA(handle, WM_TIMER, id, 0);
       EXPECT_EQ(TimerOf(*control), 0u) << "the window no longer keeps it";
-      EXPECT_NE(std::find(g_killed.begin(), g_killed.end(), std::make_pair(handle, id)), g_killed.end())
-          << "the system's timer is killed";
+      const bool killed = std::find(g_killed.begin(), g_killed.end(), std::make_pair(handle, id)) != g_killed.end();
+      EXPECT_TRUE(killed) << "KillTimer for the window's timer " << id;
 
       if (hidden) {
         control->Visible(1);
