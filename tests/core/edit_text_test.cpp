@@ -4,6 +4,7 @@
 // is AC 50, whose second bytes look like "@" and "P".
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,66 @@ TEST(EditText, RangesAndInsertionsCountCharacters) {
   EXPECT_EQ(Hex(inserted), Hex("a中丂b"));
   tk::InsertBeforeCharacter(inserted, 99, "x");
   EXPECT_EQ(Hex(inserted), Hex("a中丂bx")) << "past the end: appended";
+}
+
+TEST(EditText, TypingOverASelectionTakesItsPlaceOrNothingThatPassesTheLimit) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int a, b;  // the selection's ends, either way round
+    const char* typed;
+    size_t maxBytes;
+    const char* after;  // nullptr: refused, the text stays
+  };
+  const Case cases[] = {
+      {"at the caret", "ab", 1, 1, "x", 0, "axb"},
+      {"over the selection", "abcd", 3, 1, "x", 0, "axd"},
+      {"over a two-byte character", "a中b", 1, 2, "丂", 4, "a丂b"},
+      {"filling the limit exactly", "abc", 0, 3, "xyz", 3, "xyz"},
+      {"a selection freed for a longer text", "abc", 1, 3, "中", 3, "a中"},
+      {"past the limit over a selection", "abc", 1, 2, "xy", 3, nullptr},
+      {"a two-byte character past the limit over one byte", "abc", 2, 3, "中", 3, nullptr},
+      {"past the limit at the caret", "abc", 3, 3, "d", 3, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::string> typed = tk::TypedOver(c.text, c.a, c.b, c.typed, c.maxBytes);
+    if (c.after == nullptr) {
+      EXPECT_FALSE(typed.has_value()) << Hex(typed.value_or(""));
+    } else {
+      ASSERT_TRUE(typed.has_value());
+      EXPECT_EQ(Hex(*typed), Hex(c.after));
+    }
+  }
+}
+
+TEST(EditText, ACaretKeyWithoutShiftEndsTheSelection) {
+  using tk::CaretKey;
+  struct Case {
+    const char* name;
+    CaretKey key;
+    int anchor, caret, count;
+    int after;
+  };
+  const Case cases[] = {
+      {"Left steps back", CaretKey::Left, 2, 2, 3, 1},
+      {"Left stays at the start", CaretKey::Left, 0, 0, 3, 0},
+      {"Left to the left end, caret on the right", CaretKey::Left, 1, 3, 3, 1},
+      {"Left to the left end, caret on the left", CaretKey::Left, 3, 1, 3, 1},
+      {"Left with all selected", CaretKey::Left, 0, 3, 3, 0},
+      {"Right steps on", CaretKey::Right, 1, 1, 3, 2},
+      {"Right stays at the end", CaretKey::Right, 3, 3, 3, 3},
+      {"Right stays in an empty text", CaretKey::Right, 0, 0, 0, 0},
+      {"Right to the right end, caret on the left", CaretKey::Right, 3, 1, 4, 3},
+      {"Right to the right end, caret on the right", CaretKey::Right, 1, 3, 4, 3},
+      {"Home", CaretKey::Home, 1, 3, 4, 0},
+      {"End", CaretKey::End, 3, 1, 4, 4},
+      {"End without a selection", CaretKey::End, 0, 0, 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tk::CaretAfterKey(c.key, c.anchor, c.caret, c.count), c.after);
+  }
 }
 
 // Applies typed bytes the way an edit box does with its caret at the end.

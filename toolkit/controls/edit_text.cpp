@@ -60,6 +60,25 @@ size_t WholeCharactersWithin(std::string_view text, size_t maxBytes) {
   return at;
 }
 
+std::optional<std::string> TypedOver(std::string_view text, int a, int b, std::string_view bytes,
+                                     size_t maxBytes) {
+  std::string typed(text);
+  EraseCharacters(typed, a, b);
+  InsertBeforeCharacter(typed, std::min(a, b), bytes);
+  if (maxBytes > 0 && typed.size() > maxBytes) return std::nullopt;
+  return typed;
+}
+
+int CaretAfterKey(CaretKey key, int anchor, int caret, int count) {
+  switch (key) {
+    case CaretKey::Left: return anchor != caret ? std::min(anchor, caret) : std::max(caret - 1, 0);
+    case CaretKey::Right: return anchor != caret ? std::max(anchor, caret) : std::min(caret + 1, count);
+    case CaretKey::Home: return 0;
+    case CaretKey::End: return count;
+  }
+  return caret;
+}
+
 TypedByte TakeTypedByte(int mode, unsigned char byte, unsigned char& pendingLead) {
   if (mode == EditReadOnly) return {};
   if (mode == EditNormal || mode == EditPassword) {

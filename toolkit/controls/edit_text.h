@@ -11,6 +11,7 @@
 // character indices from 0 (before the first character) to the character
 // count (after the last).
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,22 @@ void InsertBeforeCharacter(std::string& text, int index, std::string_view bytes)
 // Length of the longest run of whole characters from the start that fits in
 // maxBytes: a limit never cuts a two-byte character in half.
 size_t WholeCharactersWithin(std::string_view text, size_t maxBytes);
+
+// The text after bytes are typed over the characters between a and b (none
+// when they are equal); nothing when it would be longer than maxBytes (0 =
+// no limit): what does not fit is not typed, and the selection stays.
+std::optional<std::string> TypedOver(std::string_view text, int a, int b, std::string_view bytes,
+                                     size_t maxBytes);
+
+// The keys that move the caret.
+enum class CaretKey { Left, Right, Home, End };
+
+// Where one of them, pressed without Shift, leaves the caret in a text of
+// count characters; the selection (anchor to caret) ends there, as in every
+// Windows edit box. Left and Right go to the selection's left and right end,
+// or step one character when nothing is selected, held to the text; Home
+// and End go to the text's start and end.
+int CaretAfterKey(CaretKey key, int anchor, int caret, int count);
 
 // What one typed byte (a WM_CHAR of an ANSI window) does to the text.
 struct TypedByte {

@@ -37,10 +37,17 @@ void Ex_Edit::OnKey(PaintContext& at, WPARAM key) {
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   const int n = CharacterCount(text_);
   auto selectTo = [&](int a, int b) { selText_ = std::string(CharactersBetween(text_, a, b)); };
+  // Without Shift a caret key ends the selection. MoveCaret moves both ends
+  // one step, so they are set one step short of where the caret goes.
+  auto endSelection = [&](CaretKey caretKey, int shortBy) {
+    const int anchor = selText_.empty() ? caretIndex_ : selAnchor_;
+    selAnchor_ = caretIndex_ = CaretAfterKey(caretKey, anchor, caretIndex_, n) + shortBy;
+    selText_.clear();
+  };
   switch (key) {
     case VK_END:
       if (!shift) {
-        selAnchor_ = caretIndex_ = n + 1;
+        endSelection(CaretKey::End, 1);
         PlaceCaretBefore(at, n + 1);
         MoveCaret(at, false);
       } else {
@@ -53,7 +60,7 @@ void Ex_Edit::OnKey(PaintContext& at, WPARAM key) {
       break;
     case VK_HOME:
       if (!shift) {
-        selAnchor_ = caretIndex_ = 0;
+        endSelection(CaretKey::Home, 0);
         scrollX_ = 0;
         PlaceCaretBefore(at, 0);
         MoveCaret(at, false);
@@ -69,7 +76,7 @@ void Ex_Edit::OnKey(PaintContext& at, WPARAM key) {
     // steps the other way, so that only the caret moves.
     case VK_LEFT:
       if (!shift) {
-        selAnchor_ = caretIndex_;
+        endSelection(CaretKey::Left, 1);
       } else {
         ++selAnchor_;
         caretIndex_ = std::max(caretIndex_, 1);
@@ -80,8 +87,7 @@ void Ex_Edit::OnKey(PaintContext& at, WPARAM key) {
       break;
     case VK_RIGHT:
       if (!shift) {
-        caretIndex_ = std::min(caretIndex_, n - 1);
-        selAnchor_ = caretIndex_;
+        endSelection(CaretKey::Right, -1);
       } else {
         --selAnchor_;
         caretIndex_ = std::min(caretIndex_, n - 1);
@@ -147,15 +153,16 @@ void Ex_Edit::DeleteBack(PaintContext& at) {
 }
 
 void Ex_Edit::InsertText(PaintContext& at, std::string_view text) {
+  // What does not fit is not typed: text, selection, caret and screen stay
+  // as they were, a selection typed over included.
+  const int anchor = selText_.empty() ? caretIndex_ : selAnchor_;
+  const size_t limit = maxLength_ > 0 ? static_cast<size_t>(maxLength_) : 0;
+  if (!TypedOver(text_, anchor, caretIndex_, text, limit)) return;
   if (!selText_.empty()) {
     DeleteBack(at);
     if (!at.Refresh()) return;
   }
-  std::string longer = text_;
-  InsertBeforeCharacter(longer, caretIndex_, text);
-  // What does not fit is not typed: text, caret and screen stay as they were.
-  if (maxLength_ > 0 && longer.size() > static_cast<size_t>(maxLength_)) return;
-  text_ = std::move(longer);
+  InsertBeforeCharacter(text_, caretIndex_, text);
   MoveCaret(at, true);
 }
 

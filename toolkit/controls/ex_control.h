@@ -44,11 +44,13 @@
 //
 // Timers. Only through StartControlTimer / StopControlTimer (window_list.h):
 // the window then delivers each tick to this control alone, under the id
-// windowIndex + 65536 x position, re-keyed when either changes.
+// windowIndex + 65536 x position, re-keyed when either changes. Once the
+// control is hidden or suspended its next tick stops the timer; a kind that
+// keeps a fade, blink or film going starts it again from its next paint.
 //
 // Ending. The kind's WM_DESTROY frees what the kind created (fonts, images,
-// timers); it arrives when the control is removed, when its window is
-// destroyed, and when the object is destroyed while still created: a kind's
+// timers); it arrives once, when the control is removed, when its window is
+// destroyed, or when the object is destroyed while still created: a kind's
 // destructor calls Remove() first, so that its WM_DESTROY runs on the whole
 // object and the window is left as Remove leaves it.
 #include <optional>

@@ -94,10 +94,13 @@ bool Ex_PictureBox::DrawFrame(PaintContext& at, const RectF& rect) {
 LRESULT Ex_PictureBox::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM) {
   switch (message) {
     case WM_PAINT:
-      if (animate_ == 1) {
+      // A still picture has no later frames to wait for: every paint shows it.
+      if (animate_ == 1 && frameCount_ > 1) {
         // Later frames come from the timer; a paint that drew nothing (the
-        // window was composing) leaves the start to the next one.
-        if (started_ == 0 && DrawFrame(at, GetRect())) started_ = 1;
+        // window was composing) leaves the start to the next one. A film
+        // whose timer stopped while it was hidden or suspended goes on from
+        // the frame it had reached.
+        if ((started_ == 0 || !ControlTimerRunning(*this)) && DrawFrame(at, GetRect())) started_ = 1;
       } else {
         frameIndex_ = 0;
         DrawFrame(at, GetRect());

@@ -52,4 +52,23 @@ struct CaptionFactory {
 void InstallCaptionFactory(const CaptionFactory& factory);
 const CaptionFactory& InstalledCaptionFactory();
 
+// A call into the drawn controls is under way while one of these lives: a
+// delivery to a control (SendToControl) opens one, and so does the window
+// around its own calls on its caption parts. A part's paint can reach the
+// application (a bound paint handler of a control above it, a layered
+// update), which may close the window and so let the part go while the
+// part's own code still runs below: the part is then kept whole until the
+// outermost call has returned.
+class ControlCallScope {
+ public:
+  ControlCallScope();
+  ~ControlCallScope();
+  ControlCallScope(const ControlCallScope&) = delete;
+  ControlCallScope& operator=(const ControlCallScope&) = delete;
+};
+
+// Frees a part the window lets go: at once, or when the outermost
+// ControlCallScope ends if a call into the controls is under way.
+void ReleaseCaptionPart(std::unique_ptr<CaptionPart> part);
+
 }  // namespace tk

@@ -16,6 +16,8 @@ LRESULT SendToControl(int windowIndex, int position, HWND window, UINT message, 
   if ((force & 1) == 0 && (entry->visible == 0 || control->state.autoRedraw == 0)) return 0;
   const ControlSerial serial = entry->serial;
   const HWND owner = EntryAt(windowIndex)->handle;
+  // A caption part its window lets go meanwhile outlives this call.
+  const ControlCallScope call;
   const LRESULT result = control->OnEvent(window, message, wParam, lParam, windowIndex, position, present);
   // The handler may have moved, removed or destroyed the control: its bound
   // handler runs only if it is still there, with where it is now.

@@ -40,7 +40,9 @@
 // StopControlTimer (window_list.h), never with SetTimer directly: the
 // window then delivers the tick (WM_TIMER, wParam = the id) only to the
 // control that started it, and gives the timer its new id when the
-// control's position or its window's index changes.
+// control's position or its window's index changes. A tick that finds the
+// control hidden or suspended stops its timer instead; the kind starts it
+// again from its next paint if it still wants it (ControlTimerRunning).
 //
 // Paint protocol. The window asks for a paint by sending WM_PAINT with
 // wParam 0, lParam one of the Paint* states below and a present flag:

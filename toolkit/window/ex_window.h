@@ -256,6 +256,8 @@ class Ex_Window {
 
   void MakeWindowSurfaces(WindowEntry& entry);
   void ResetInputState();
+  // Lets the caption parts go (see ReleaseCaptionPart).
+  void ReleaseCaptionParts();
 
   WindowEntry* Entry() const { return EntryAt(windowIndex_); }
 

@@ -270,14 +270,20 @@ void Ex_Window::SetTitle(std::string_view text, bool restoreBackground, bool pre
 
 void Ex_Window::LayoutCaptionButtons(int m) {
   if (captionButtons_ == 0) return;
+  // A move repaints, which may close the window and let the parts go: each
+  // part stays whole until its move has returned, and the list is read
+  // afresh after each.
+  const ControlCallScope calls;
   int x = size_.cx - m - 3 - ((captionButtons_ & CaptionCloseBit) ? 11 : 0);
-  for (const auto& button : captionButtonList_) {
+  for (size_t i = 0; i < captionButtonList_.size(); ++i) {
     x -= CaptionButtonWidth;
-    button->Move(static_cast<float>(x), static_cast<float>(m + 1));
+    captionButtonList_[i]->Move(static_cast<float>(x), static_cast<float>(m + 1));
   }
 }
 
 int Ex_Window::SetCaptionButton(int kind, int what, const CaptionButtonValue& value) {
+  // Disabling and moving repaint the part (see LayoutCaptionButtons).
+  const ControlCallScope calls;
   for (const auto& button : captionButtonList_) {
     if (button->ButtonKind() != kind) continue;
     if (what == 1) {

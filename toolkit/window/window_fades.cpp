@@ -48,9 +48,17 @@ void Ex_Window::OnTimer(HWND window, UINT_PTR timerId, LPARAM lParam) {
   // A control's timer (window index in the low word, position in the high
   // word) goes only to the control that started it.
   const ControlSerial owner = TimerOwner(windowIndex_, timerId);
-  if (const int position = PositionOfSerial(windowIndex_, owner); position > 0) {
-    SendToControl(windowIndex_, position, window, WM_TIMER, timerId, lParam);
+  const int position = PositionOfSerial(windowIndex_, owner);
+  const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
+  if (entry == nullptr) return;
+  if (entry->visible == 0 || entry->control->state.autoRedraw == 0) {
+    // A hidden or suspended control hears no tick: its fade, blink or film
+    // stops here rather than ticking on unheard, and its next paint starts
+    // it again.
+    StopControlTimer(*entry->control);
+    return;
   }
+  SendToControl(windowIndex_, position, window, WM_TIMER, timerId, lParam);
 }
 
 void Ex_Window::FadeInTick(HWND window) {

@@ -2,6 +2,8 @@
 // property operations that only store values.
 #include "toolkit/window/ex_window.h"
 
+#include <algorithm>
+
 #include <commctrl.h>  // after windows.h
 
 namespace tk {
@@ -35,10 +37,19 @@ void Ex_Window::Release() {
     if (WindowEntry* entry = Entry()) Detach(entry->handle);
   }
   skinImage_.Release();
-  captionButtonList_.clear();
-  captionIcon_.reset();
+  ReleaseCaptionParts();
   accelerators_.clear();
   nineGridCentre_.reset();
+}
+
+void Ex_Window::ReleaseCaptionParts() {
+  // Taken out of the members first: nothing reaches a part through the
+  // window once it is let go.
+  std::vector<std::unique_ptr<CaptionPart>> buttons = std::move(captionButtonList_);
+  captionButtonList_.clear();
+  std::unique_ptr<CaptionPart> icon = std::move(captionIcon_);
+  for (auto& button : buttons) ReleaseCaptionPart(std::move(button));
+  ReleaseCaptionPart(std::move(icon));
 }
 
 std::unique_ptr<Ex_Window> Ex_Window::Clone() const {
@@ -220,8 +231,14 @@ void Ex_Window::Detach(HWND window) {
   ResetInputState();
 
   // Last position first, so each removal leaves the earlier ones in place.
-  for (WindowEntry* entry = Entry(); entry != nullptr && !entry->controls.empty(); entry = Entry()) {
-    RemoveControl(windowIndex_, entry->controls.back().id);
+  // A control whose own WM_DESTROY handler destroyed the window is left to
+  // the removal under way; it leaves with the entry below.
+  for (WindowEntry* entry = Entry(); entry != nullptr; entry = Entry()) {
+    const auto& controls = entry->controls;
+    const auto last =
+        std::find_if(controls.rbegin(), controls.rend(), [](const ControlEntry& c) { return !c.leaving; });
+    if (last == controls.rend()) break;
+    RemoveControl(windowIndex_, last->id);
   }
 
   std::unique_ptr<WindowEntry> taken;
@@ -253,8 +270,8 @@ void Ex_Window::Detach(HWND window) {
     released->windowDc.Reset();
   }
   // The parts' controls were removed above; a later Create makes new ones.
-  captionButtonList_.clear();
-  captionIcon_.reset();
+  // A part whose paint closed the window is still running below us.
+  ReleaseCaptionParts();
   systemMenu_ = nullptr;
   redrawing_ = 0;
   fadeAlpha_ = 0;

@@ -114,7 +114,13 @@ int RemoveControlEntry(int index, int controlId, bool notify) {
   if (position < 1) return 0;
   WindowEntry* entry = EntryAt(index);
   const HWND handle = entry->handle;
-  const ControlEntry removed = entry->controls[static_cast<size_t>(position - 1)];
+  ControlEntry& found = entry->controls[static_cast<size_t>(position - 1)];
+  // Removed again from its own WM_DESTROY handler, or by the window that
+  // handler destroyed: the removal under way finishes it. A control object
+  // that dies meanwhile still takes its entry with it at once.
+  if (found.leaving && notify) return 1;
+  found.leaving = true;
+  const ControlEntry removed = found;
 
   // Both may call out (a released capture reaches the application): from
   // here on the window is found by its handle and the control by serial.
@@ -199,6 +205,13 @@ UINT_PTR StartControlTimer(DrawnControl& control, UINT interval) {
   return id;
 }
 
+bool ControlTimerRunning(const DrawnControl& control) {
+  const WindowEntry* entry = EntryAt(control.WindowIndex());
+  if (entry == nullptr) return false;
+  return std::any_of(entry->timers.begin(), entry->timers.end(),
+                     [&control](const ControlTimer& timer) { return timer.serial == control.Serial(); });
+}
+
 void StopControlTimer(DrawnControl& control) {
   WindowEntry* entry = EntryAt(control.WindowIndex());
   if (entry == nullptr) return;
@@ -256,6 +269,9 @@ std::unique_ptr<WindowEntry> TakeWindowEntry(int index) {
   auto at = List().begin() + (index - 1);
   std::unique_ptr<WindowEntry> taken = std::move(*at);
   List().erase(at);
+  for (const ControlEntry& control : taken->controls) {
+    if (control.control != nullptr) ControlRegistry::Unlink(*control.control);
+  }
   return taken;
 }
 

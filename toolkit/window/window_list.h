@@ -25,6 +25,9 @@ struct ControlEntry {
   int kind = 0;
   int visible = 1;
   int focusable = 0;
+  // WM_DESTROY has gone out: a removal started again from its handler (or
+  // from the window it destroyed) leaves it to the one under way.
+  bool leaving = false;
 };
 
 // A control's timer on its window's handle: the application sees id; the
@@ -72,7 +75,8 @@ ControlEntry* ControlEntryAt(int index, int position);
 // invalid indices.
 DrawnControl* ControlAt(int index, int position);
 // Takes the control out of its window (see Ex_Window); 1 if removed, 0 if no
-// control has the id.
+// control has the id. A control whose removal is already under way is left
+// to it (1): a control hears WM_DESTROY once.
 int RemoveControl(int index, int controlId);
 
 // Where a new control goes and what it is.
@@ -100,6 +104,9 @@ bool SetControlZOrder(DrawnControl& control, bool toTop);
 // and returns its id, 0 when the control is not registered.
 UINT_PTR StartControlTimer(DrawnControl& control, UINT interval);
 void StopControlTimer(DrawnControl& control);
+// Whether the control's timer runs: the window stops the timer of a hidden or
+// suspended control at its next tick.
+bool ControlTimerRunning(const DrawnControl& control);
 // The id windowIndex + 65536 x position.
 UINT_PTR ControlTimerId(int index, int position);
 // The control whose timer on window index has this id; 0 if none.
@@ -109,7 +116,8 @@ ControlSerial TimerOwner(int index, UINT_PTR timerId);
 // that shifts positions or window indices.
 void RekeyControlTimers(int index);
 
-// Used by Ex_Window's lifetime operations.
+// Used by Ex_Window's lifetime operations. A control still in a taken entry
+// is one whose removal is under way further up: it leaves with the window.
 int AppendWindowEntry(std::unique_ptr<WindowEntry> entry);
 std::unique_ptr<WindowEntry> TakeWindowEntry(int index);
 

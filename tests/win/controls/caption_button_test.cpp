@@ -1,8 +1,12 @@
 // Caption buttons and the caption icon as the installed factory makes them:
 // placement, the strip cells each look draws, their fades, and what a click
 // does to the window.
+#include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "control_fixture.h"
 #include "toolkit/controls/caption_factory.h"
@@ -229,6 +233,110 @@ TEST_F(CaptionButton, FadesComeInAt153_204_255AndAPressAt204_255) {
     EXPECT_EQ(RunFade(handle, close), static_cast<int>(c.alphas.size()) + 1);
     EXPECT_EQ(BlendRecorder::Alphas(), c.alphas);
     EXPECT_EQ(close.FadeAlpha(), 0);
+  }
+}
+
+// ---- Parts let go while they paint ---------------------------------------
+
+// The probed parts alive now, and the one whose destructor ran while its
+// class handler was still running.
+std::set<const void*> g_liveParts;
+std::string g_diedInItsHandler;
+
+// A caption part's control as the factory makes it, counting the calls of
+// its class handler under way.
+template <class Kind>
+class ProbedControl : public Kind {
+ public:
+  explicit ProbedControl(std::string name) : name_(std::move(name)) { g_liveParts.insert(this); }
+  ~ProbedControl() override {
+    if (calls_ > 0) g_diedInItsHandler = name_;
+    g_liveParts.erase(this);
+  }
+  using Kind::OnEvent;
+  LRESULT OnEvent(tk::PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override {
+    ++calls_;
+    const void* self = this;
+    const LRESULT result = Kind::OnEvent(at, message, wParam, lParam);
+    if (g_liveParts.count(self) != 0) --calls_;  // gone meanwhile: not touched again
+    return result;
+  }
+
+ private:
+  std::string name_;
+  int calls_ = 0;
+};
+
+template <class Kind>
+class ProbedPart : public tk::CaptionPart {
+ public:
+  ProbedPart(std::string name, int kind) : control_(std::move(name)), kind_(kind) {}
+  tk::DrawnControl& Control() override { return control_; }
+  int ButtonKind() const override { return kind_; }
+  void Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
+            std::optional<float> height) override {
+    control_.Move(left, top, width, height);
+  }
+  void SetDisabled(bool disabled) override { control_.Disabled(disabled ? 1 : 0); }
+  void SetTooltipText(std::string_view text) override { control_.TooltipText(text); }
+
+  ProbedControl<Kind> control_;
+
+ private:
+  int kind_;
+};
+
+tk::CaptionFactory ProbedPartsFactory() {
+  tk::CaptionFactory factory;
+  factory.createButton = [](HWND window, int x, int y, int width, int height,
+                            int kind) -> std::unique_ptr<tk::CaptionPart> {
+    auto part = std::make_unique<ProbedPart<tk::Ex_CaptionButton>>("button " + std::to_string(kind), kind);
+    part->control_.Create(window, x, y, width, height, kind);
+    return part;
+  };
+  factory.createIcon = [](HWND window, int x, int y, int width, int height) -> std::unique_ptr<tk::CaptionPart> {
+    auto part = std::make_unique<ProbedPart<tk::Ex_PictureBox>>("icon", 0);
+    part->control_.CreateFromBytes(window, x, y, width, height, {});
+    return part;
+  };
+  return factory;
+}
+
+HWND g_closeFromPaint = nullptr;
+void CloseFromPaint(int, int, WPARAM, LPARAM, int) {
+  if (HWND window = std::exchange(g_closeFromPaint, nullptr)) DestroyWindow(window);
+}
+
+// A control lying over half of a part has a paint handler that closes the
+// window: the part's paint repaints it, and the window lets its parts go
+// while the part is still painting.
+TEST_F(CaptionButton, APartWhosePaintClosesTheWindowStaysWholeUntilItsPaintReturns) {
+  const bool icons[] = {false, true};
+  for (const bool icon : icons) {
+    SCOPED_TRACE(icon ? "the caption icon repainted" : "the close button hovered");
+    tk::InstallCaptionFactory(ProbedPartsFactory());
+    tk::Ex_Window window;
+    HWND handle = Open(window);
+    ASSERT_EQ(g_liveParts.size(), 4u) << "three buttons and the icon";
+    tk::DrawnControl& part = icon ? window.CaptionIcon()->Control() : window.CaptionButtonList().at(0)->Control();
+    const RectF r = part.Entry()->rect;
+    ProbeControl above("above");
+    above.record = false;
+    above.Create(handle, RectF(r.X + r.Width / 2, r.Y, r.Width, r.Height));
+    above.BindEvent(WM_PAINT, CloseFromPaint);
+    g_diedInItsHandler.clear();
+    g_closeFromPaint = handle;
+
+    if (icon) {
+      window.RedrawControls(part.Id(), 1);
+    } else {
+      SendMessageA(handle, WM_MOUSEMOVE, 0, Point(static_cast<int>(r.X) + 4, static_cast<int>(r.Y) + 4));
+    }
+    EXPECT_EQ(g_closeFromPaint, nullptr) << "the handler ran";
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(g_diedInItsHandler, "") << "a part was freed under its own running paint";
+    EXPECT_TRUE(g_liveParts.empty()) << "the parts are freed once the paint has returned";
+    g_closeFromPaint = nullptr;
   }
 }
 

@@ -1,8 +1,19 @@
 // The control base: registration and ids, geometry and visibility, z-order,
 // the event table, tooltips, destruction, and the paint protocol (which
 // neighbours repaint, clipping, presentation and fades).
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include "control_fixture.h"
+#include "toolkit/controls/ex_button.h"
+#include "toolkit/controls/ex_caption_button.h"
+#include "toolkit/controls/ex_edit.h"
+#include "toolkit/controls/ex_link_label.h"
+#include "toolkit/controls/ex_picture_box.h"
 #include "toolkit/window/frame_composition.h"
+#include "win/support/gif_writer.h"
+#include "win/support/screen.h"
 
 #include <commctrl.h>  // after windows.h
 
@@ -323,6 +334,144 @@ TEST_F(ControlBase, ADestroyedControlLeavesItsWindowAsRemoveDoes) {
   EXPECT_EQ(EntryOf(window).controls.size(), 1u);
 }
 
+// What a WM_DESTROY handler does once: destroy the control's window, or
+// remove the control it was bound to.
+HWND g_windowToDestroy = nullptr;
+bool g_removeSelf = false;
+void ActOnDestroy(int index, int position, WPARAM, LPARAM, int) {
+  Log().Add("bound", "WM_DESTROY", 0);
+  if (HWND window = std::exchange(g_windowToDestroy, nullptr)) DestroyWindow(window);
+  if (std::exchange(g_removeSelf, false)) tk::RemoveControl(index, tk::ControlEntryAt(index, position)->id);
+}
+
+TEST_F(ControlBase, AControlIsDestroyedOnceWhenItsDestroyHandlerEndsItsWindowOrRemovesItself) {
+  struct Case {
+    const char* name;
+    bool removeFirst;        // the control is removed, else its window is destroyed
+    bool handlerRemovesSelf;  // else the handler destroys the window
+    std::vector<Expected> sent;
+  };
+  const Case cases[] = {
+      {"removed, its handler destroys the window", true, false,
+       {{"probe", "WM_DESTROY", 0}, {"bound", "WM_DESTROY", 0}, {"other", "WM_DESTROY", 0}}},
+      {"its window destroyed, its handler removes it", false, true,
+       {{"probe", "WM_DESTROY", 0}, {"bound", "WM_DESTROY", 0}, {"other", "WM_DESTROY", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::Ex_Window window;
+    HWND handle = Open(window);
+    ProbeControl other("other"), probe("probe");
+    other.Create(handle, RectF(100, 10, 30, 30));
+    probe.Create(handle, RectF(10, 10, 30, 30));  // last: the window takes it out first
+    probe.BindEvent(WM_DESTROY, ActOnDestroy);
+    g_windowToDestroy = c.handlerRemovesSelf ? nullptr : handle;
+    g_removeSelf = c.handlerRemovesSelf;
+    Log().Clear();
+
+    if (c.removeFirst) {
+      EXPECT_EQ(probe.Remove(), 1);
+    } else {
+      DestroyWindow(handle);
+    }
+    EXPECT_TRUE(Log().Matches(c.sent));
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_FALSE(window.IsAttached());
+    EXPECT_FALSE(probe.IsRegistered());
+    EXPECT_FALSE(other.IsRegistered());
+    EXPECT_EQ(probe.Remove(), 1) << "nothing left to remove";
+    g_windowToDestroy = nullptr;
+    g_removeSelf = false;
+  }
+}
+
+// KillTimer calls of the code under test, as (window, id).
+std::vector<std::pair<HWND, UINT_PTR>> g_killed;
+ImportHook* g_killTimer = nullptr;
+BOOL WINAPI RecordKillTimer(HWND window, UINT_PTR id) {
+  g_killed.emplace_back(window, id);
+  return g_killTimer->Original<decltype(&RecordKillTimer)>()(window, id);
+}
+
+// Each kind that runs a timer, created so that it runs: a button, link
+// label and caption button fade in (fades are on), a focused edit box
+// blinks, an animated picture plays.
+std::unique_ptr<tk::Ex_Control> StartTicking(HWND handle, int kind) {
+  switch (kind) {
+    case tk::KindPushButton: {
+      auto button = std::make_unique<tk::Ex_Button>();
+      button->Create(handle, "确定", 20, 20, 80, 24);
+      return button;
+    }
+    case tk::KindLinkLabel: {
+      auto link = std::make_unique<tk::Ex_LinkLabel>();
+      link->Create(handle, "link", 20, 20, 80, 20, "http://example.com/");
+      return link;
+    }
+    case tk::KindCaptionButton: {
+      auto button = std::make_unique<tk::Ex_CaptionButton>();
+      button->Create(handle, 20, 20, 39, 19, tk::CaptionCloseBit);
+      return button;
+    }
+    case tk::KindEdit: {
+      auto edit = std::make_unique<tk::Ex_Edit>();
+      edit->Create(handle, "abc", 20, 20, 100, 24);
+      SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(30, 30));
+      SendMessageA(handle, WM_LBUTTONUP, 0, Point(30, 30));
+      return edit;
+    }
+    default: {
+      static const std::vector<unsigned char> gif = MakeGif(
+          8, 8, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
+          {SolidGifFrame(8, 8, 0, 10), SolidGifFrame(8, 8, 1, 10), SolidGifFrame(8, 8, 2, 10)});
+      auto picture = std::make_unique<tk::Ex_PictureBox>();
+      picture->CreateFromBytes(handle, 20, 20, 32, 32, gif, {.animate = 1});
+      return picture;
+    }
+  }
+}
+
+TEST_F(ControlBase, AHiddenOrSuspendedControlStopsItsTimerAtTheNextTickAndItsNextPaintStartsItAgain) {
+  const std::pair<const char*, int> kinds[] = {{"button", tk::KindPushButton},
+                                               {"link label", tk::KindLinkLabel},
+                                               {"caption button", tk::KindCaptionButton},
+                                               {"edit box", tk::KindEdit},
+                                               {"picture box", tk::KindPictureBox}};
+  ImportHook hook("user32.dll", "KillTimer", reinterpret_cast<void*>(&RecordKillTimer));
+  ASSERT_TRUE(hook.Installed());
+  g_killTimer = &hook;
+  for (const auto& [name, kind] : kinds) {
+    for (const bool hidden : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (hidden ? ", hidden" : ", suspended"));
+      tk::Ex_Window window;
+      HWND handle = Open(window, {.keyColour = 0x336699, .captionButtons = 0, .controlFades = 1, .fixedSize = 1});
+      std::unique_ptr<tk::Ex_Control> control = StartTicking(handle, kind);
+      const UINT_PTR id = TimerOf(*control);
+      ASSERT_NE(id, 0u) << "its timer runs";
+      if (hidden) {
+        control->Visible(0);
+      } else {
+        control->SuspendRedraw();
+      }
+      ASSERT_EQ(TimerOf(*control), id) << "still running until it ticks";
+      g_killed.clear();
+      SendMessageA(handle, WM_TIMER, id, 0);
+      EXPECT_EQ(TimerOf(*control), 0u) << "the window no longer keeps it";
+      const bool killed = std::find(g_killed.begin(), g_killed.end(), std::make_pair(handle, id)) != g_killed.end();
+      EXPECT_TRUE(killed) << "KillTimer for the window's timer " << id;
+
+      if (hidden) {
+        control->Visible(1);
+      } else {
+        control->ResumeRedraw();
+        control->Redraw();
+      }
+      EXPECT_NE(TimerOf(*control), 0u) << "its next paint starts it again";
+    }
+  }
+  g_killTimer = nullptr;
+}
+
 // ---- Paint protocol -----------------------------------------------------
 
 constexpr std::uint32_t kKeyPixel = Premultiply(0xFE996633);  // key colour 0x336699 at "255"
@@ -517,6 +666,44 @@ TEST_F(ControlBase, KeyboardFocusGetsTheDottedFrameAndMouseFocusDoesNot) {
   for (int y = 20; y < 60; ++y) framed += ChannelDistance(back.Pixel(20, y), dash) <= 3 ? 1 : 0;
   EXPECT_GT(framed, 8) << "dashes down the left edge";
   EXPECT_LT(framed, 40) << "with gaps between them";
+}
+
+// A control reaching over the window's edge paints over the frame rings;
+// the rings are drawn again over it, on the screen as the whole frame draws
+// them.
+TEST_F(ControlBase, AControlAtTheEdgeRepaintsUnderTheFrameRings) {
+  tk::Ex_Window window;
+  HWND handle = Open(window, {.keyColour = 0x336699, .captionButtons = 0, .cornerRadius = 0, .controlFades = 0,
+                              .fixedSize = 1});
+  ParkCursor();
+  ShowWindow(handle, SW_SHOWNOACTIVATE);
+  UpdateWindow(handle);
+  FlushMessages();
+  constexpr tk::ARGB kOpaqueBlue = 0xFF0000FF;
+  ProbeControl edge("edge", kOpaqueBlue);
+  edge.record = false;
+  edge.Create(handle, RectF(0, 60, 40, 40));
+  struct Probe {
+    const char* name;
+    int x, y;
+    std::uint32_t rgb;
+  };
+  // Outer ring black at alpha 110 on the inner rectangle's edge, inner ring
+  // white at alpha 70 one pixel in; the square frame runs straight here.
+  const Probe probes[] = {
+      {"outer ring", 5, 80, Over(0x6E000000, kOpaqueBlue) & 0xFFFFFF},
+      {"inner ring", 6, 80, Over(0x46FFFFFF, kOpaqueBlue) & 0xFFFFFF},
+      {"the control inside the rings", 20, 80, 0x0000FF},
+  };
+  window.Redraw();
+  const ScreenShot composed = ScreenShot::Of(handle);
+  edge.Redraw();
+  const ScreenShot repainted = ScreenShot::Of(handle);
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.name);
+    EXPECT_TRUE(PixelAt(composed, p.x, p.y, p.rgb, 2)) << "the whole frame";
+    EXPECT_TRUE(PixelAt(repainted, p.x, p.y, composed.Pixel(p.x, p.y))) << "after the control's own paint";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "toolkit/controls/ex_picture_box.h"
 #include "win/support/gif_writer.h"
 #include "win/support/icons.h"
+#include "win/support/screen.h"
+#include "toolkit/window/frame_composition.h"
 
 namespace tvtest {
 namespace {
@@ -74,6 +76,47 @@ TEST_F(PictureBox, AStillPictureIsStretchedOnEveryPaintAndStartsNoTimer) {
   picture.Redraw();
   EXPECT_TRUE(Intervals(picture).empty());
   EXPECT_EQ(TimerOf(picture), 0u);
+}
+
+// Asked to play, a still picture has nothing to wait for: whatever repaints
+// it brings it back, read from the screen after each kind of repaint.
+TEST_F(PictureBox, AStillPictureAskedToPlayIsOnTheScreenAfterEveryKindOfRepaint) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  ParkCursor();
+  ShowWindow(handle, SW_SHOWNOACTIVATE);
+  UpdateWindow(handle);
+  FlushMessages();
+  tk::Ex_PictureBox picture;
+  picture.CreateFromBytes(handle, 20, 20, 40, 40, SolidBmp(4, 4, 0xFF0000), {.animate = 1});
+  ProbeControl over("over");  // paints nothing of its own: the picture shows through
+  over.record = false;
+  over.Create(handle, RectF(40, 40, 40, 40), tk::KindLabel);
+  const std::uint32_t ground = ScreenShot::Of(handle).Pixel(150, 150);
+  ASSERT_TRUE(PixelAt(ScreenShot::Of(handle), 30, 30, 0xFF0000, 2)) << "the first paint";
+
+  struct Step {
+    const char* name;
+    void (*repaint)(tk::Ex_PictureBox& picture, tk::Ex_Control& over);
+    int x, y;  // a point of the picture afterwards
+  };
+  const Step steps[] = {
+      {"Redraw", [](tk::Ex_PictureBox& p, tk::Ex_Control&) { p.Redraw(); }, 30, 30},
+      {"RedrawArea over it",
+       [](tk::Ex_PictureBox& p, tk::Ex_Control&) { tk::RedrawArea(p.GetWindowIndex(), RectF(10, 10, 60, 60), true); },
+       30, 30},
+      {"the control above repaints", [](tk::Ex_PictureBox&, tk::Ex_Control& o) { o.Redraw(); }, 50, 50},
+      {"moved", [](tk::Ex_PictureBox& p, tk::Ex_Control&) { p.Move(100.0f, 100.0f); }, 130, 130},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.repaint(picture, over);
+    const ScreenShot shot = ScreenShot::Of(handle);
+    EXPECT_TRUE(PixelAt(shot, step.x, step.y, 0xFF0000, 2));
+    EXPECT_TRUE(PixelAt(shot, 150, 150, ground)) << "the window around it";
+  }
+  EXPECT_TRUE(PixelAt(ScreenShot::Of(handle), 30, 30, ground)) << "its old place after the move";
+  EXPECT_TRUE(Intervals(picture).empty()) << "and no timer for it";
 }
 
 TEST_F(PictureBox, AnAnimatedGifRunsAsAChainOfIntervalsFromItsDelays) {

@@ -60,6 +60,50 @@ TEST_F(WindowScreen, FadeInTicksBlendTheNewFrameOntoTheScreen) {
   window.Close();
 }
 
+// The screen's pixel at (x, y) of the window once it differs from before,
+// or as it is after two seconds.
+std::uint32_t ScreenPixelOnceChanged(HWND window, int x, int y, std::uint32_t before) {
+  const ULONGLONG end = GetTickCount64() + 2000;
+  std::uint32_t now = ScreenShot::Of(window).Pixel(x, y);
+  while (now == before && GetTickCount64() < end) {
+    Sleep(5);
+    now = ScreenShot::Of(window).Pixel(x, y);
+  }
+  return now;
+}
+
+// A layered window shows each step of its fade-in: a tick pushes what the
+// step before blended, so the screen runs one step behind the surface.
+TEST_F(WindowScreen, FadeInStepsOfALayeredWindowRiseOnTheScreen) {
+  ParkCursor();
+  HWND handle = MakeTopLevel(200, 120, WS_POPUP, "Layered fade", 400, 150);
+  handles_.push_back(handle);
+  tk::Ex_Window window;
+  window.Create(handle, {.keyColour = kRed, .captionButtons = 0, .opacity = 255, .fixedSize = 1});
+  KillTimer(handle, tk::FadeInTimerId);
+  ShowWindow(handle, SW_SHOWNOACTIVATE);
+  SendMessageA(handle, WM_TIMER, tk::FadeInTimerId, 0);  // pushes the empty surface, blends 51
+  FlushMessages();
+  // Each step blends the frame (red at alpha 254, premultiplied) over the
+  // surface with alpha 51, 102, ... 255: the red channel rises through
+  // 0.2, 0.52, 0.808, 0.9616 and 1 of the frame's.
+  const double shares[] = {0.2, 0.52, 0.808, 0.9616, 1.0};
+  std::uint32_t shown = ScreenShot::Of(handle).Pixel(100, 60);
+  for (int step = 1; step <= 5; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step) + " on the screen");
+    SendMessageA(handle, WM_TIMER, tk::FadeInTimerId, 0);
+    const std::uint32_t now = ScreenPixelOnceChanged(handle, 100, 60, shown);
+    EXPECT_NEAR(Red(now), 254 * shares[step - 1], 3) << Hex(now);
+    EXPECT_EQ(Green(now), 0);
+    EXPECT_EQ(Blue(now), 0);
+    if (step > 1) {
+      EXPECT_GT(Red(now), Red(shown)) << "rose from " << Hex(shown);
+    }
+    shown = now;
+  }
+  EXPECT_EQ(window.Redrawing(), 0) << "the sixth tick ended the fade";
+}
+
 TEST_F(WindowScreen, PaintCopiesTheBackBufferBackOntoTheScreen) {
   tk::Ex_Window window;
   HWND handle = Open(window, {.keyColour = kRed, .captionButtons = 0, .fixedSize = 1});
