@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "app/class_detection.h"
-#include "app/costume_header.h"
-#include "app/file_io.h"
-#include "app/npk_format.h"
+#include "converter/class_detection.h"
+#include "converter/costume_header.h"
+#include "converter/file_io.h"
+#include "converter/format/npk_format.h"
 #include "app/win/patch_messages.h"
 #include "app/win/program.h"
 #include "app/win/program_objects.h"

@@ -1,6 +1,6 @@
 #include "app/win/main_window.h"
 
-#include "app/generate_patch.h"
+#include "converter/generate_patch.h"
 #include "app/win/contact_link.h"
 #include "app/win/costume_acceptance.h"
 #include "app/win/link_ticker.h"

@@ -5,7 +5,7 @@
 // own parts (path box, drop-down, focus) to the window.
 #include <windows.h>
 
-#include "app/generate_patch.h"
+#include "converter/generate_patch.h"
 
 namespace app {
 

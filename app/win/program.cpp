@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/class_table.h"
+#include "converter/class_table.h"
 #include "app/win/costume_acceptance.h"
 #include "app/win/link_ticker.h"
 #include "app/win/main_window.h"

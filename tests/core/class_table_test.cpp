@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "app/class_detection.h"
-#include "app/class_table.h"
+#include "converter/class_detection.h"
+#include "converter/class_table.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/costume_header.h"
+#include "converter/costume_header.h"
 #include "support/scratch_folder.h"
 
 namespace {

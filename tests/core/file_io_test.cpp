@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "app/file_io.h"
-#include "app/file_replacement.h"
+#include "converter/file_io.h"
+#include "converter/file_replacement.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "app/file_io.h"
-#include "app/npk_format.h"
-#include "app/patch_file.h"
-#include "app/patch_template.h"
-#include "app/splice.h"
+#include "converter/file_io.h"
+#include "converter/format/npk_format.h"
+#include "converter/patch_file.h"
+#include "converter/patch_template.h"
+#include "converter/splice.h"
 #include "support/scratch_folder.h"
 
 namespace {

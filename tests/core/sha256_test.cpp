@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/sha256.h"
+#include "converter/format/sha256.h"
 
 namespace {
 

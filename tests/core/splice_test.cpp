@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/patch_template.h"
-#include "app/splice.h"
-#include "app/template_layout.h"
+#include "converter/patch_template.h"
+#include "converter/splice.h"
+#include "converter/format/template_layout.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/npk_format.h"
-#include "app/patch_template.h"
-#include "app/sha256.h"
-#include "app/template_layout.h"
+#include "converter/format/npk_format.h"
+#include "converter/patch_template.h"
+#include "converter/format/sha256.h"
+#include "converter/format/template_layout.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/generate_patch.h"
+#include "converter/generate_patch.h"
 #include "support/call_log.h"
 
 namespace tv_test {

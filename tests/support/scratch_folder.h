@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/byte_buffer.h"
-#include "app/file_io.h"
+#include "converter/format/byte_buffer.h"
+#include "converter/file_io.h"
 
 namespace tv_test {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <algorithm>
 
-#include "app/npk_check.h"
-#include "app/template_pair.h"
+#include "converter/format/npk_check.h"
+#include "converter/format/template_pair.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const app::ByteView bytes(data, size);

@@ -23,8 +23,8 @@ fi
 mkdir -p "$out/corpus"
 cp "$root"/data/templates/*.npk "$out/corpus/"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" \
-  "$root/tools/fuzz/check_npk_fuzz.cpp" "$root/app/npk_check.cpp" "$root/app/template_pair.cpp" \
-  "$root/app/img_header.cpp" "$root/app/sha256.cpp" -o "$out/check_npk_fuzz"
+  "$root/tools/fuzz/check_npk_fuzz.cpp" "$root/converter/format/npk_check.cpp" "$root/converter/format/template_pair.cpp" \
+  "$root/converter/format/img_header.cpp" "$root/converter/format/sha256.cpp" -o "$out/check_npk_fuzz"
 cd "$out"
 status=0
 ./check_npk_fuzz -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=64 -print_final_stats=1 corpus \

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/file_io.h"
-#include "app/npk_check.h"
+#include "converter/file_io.h"
+#include "converter/format/npk_check.h"
 #include "tools/npkpatch/console_text.h"
 #include "tools/npkpatch/generate.h"
 

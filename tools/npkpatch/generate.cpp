@@ -11,16 +11,16 @@
 #include <unistd.h>
 #endif
 
-#include "app/class_detection.h"
-#include "app/class_table.h"
-#include "app/costume_header.h"
-#include "app/file_io.h"
-#include "app/img_header.h"
-#include "app/npk_format.h"
-#include "app/patch_file.h"
-#include "app/patch_template.h"
-#include "app/splice.h"
-#include "app/template_pair.h"
+#include "converter/class_detection.h"
+#include "converter/class_table.h"
+#include "converter/costume_header.h"
+#include "converter/file_io.h"
+#include "converter/format/img_header.h"
+#include "converter/format/npk_format.h"
+#include "converter/patch_file.h"
+#include "converter/patch_template.h"
+#include "converter/splice.h"
+#include "converter/format/template_pair.h"
 #include "tools/npkpatch/console_text.h"
 
 namespace npkpatch {

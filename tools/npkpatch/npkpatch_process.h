@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/patch_template.h"
-#include "app/template_layout.h"
+#include "converter/patch_template.h"
+#include "converter/format/template_layout.h"
 #include "support/scratch_folder.h"
 
 namespace npkpatch_test {

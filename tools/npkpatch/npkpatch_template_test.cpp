@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/class_table.h"
-#include "app/patch_template.h"
-#include "app/sha256.h"
-#include "app/template_layout.h"
+#include "converter/class_table.h"
+#include "converter/patch_template.h"
+#include "converter/format/sha256.h"
+#include "converter/format/template_layout.h"
 #include "support/scratch_folder.h"
 #include "tools/npkpatch/npkpatch_process.h"
 

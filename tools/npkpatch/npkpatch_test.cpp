@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #endif
 
-#include "app/class_table.h"
-#include "app/file_io.h"
-#include "app/patch_template.h"
-#include "app/template_layout.h"
+#include "converter/class_table.h"
+#include "converter/file_io.h"
+#include "converter/patch_template.h"
+#include "converter/format/template_layout.h"
 #include "support/scratch_folder.h"
 #include "tools/npkpatch/npkpatch_process.h"
 

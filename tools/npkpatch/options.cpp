@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/class_table.h"
+#include "converter/class_table.h"
 
 namespace npkpatch {
 namespace {

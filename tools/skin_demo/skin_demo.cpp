@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/class_table.h"
+#include "converter/class_table.h"
 #include "data/images/builtin_images.h"
 #include "skin/crystal_skin.h"
 #include "toolkit/core/colour.h"

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/npk_format.h"
-#include "app/sha256.h"
-#include "app/template_layout.h"
+#include "converter/format/npk_format.h"
+#include "converter/format/sha256.h"
+#include "converter/format/template_layout.h"
 
 namespace {
 

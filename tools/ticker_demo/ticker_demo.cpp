@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/class_table.h"
+#include "converter/class_table.h"
 #include "app/win/contact_link.h"
 #include "app/win/link_ticker.h"
 #include "data/images/builtin_images.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "app/costume_header.h"
-#include "app/file_io.h"
-#include "app/file_replacement.h"
+#include "converter/costume_header.h"
+#include "converter/file_io.h"
+#include "converter/file_replacement.h"
 #include "support/scratch_folder.h"
 #include "win/support/import_hook.h"
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "app/class_table.h"
-#include "app/generate_patch.h"
-#include "app/template_layout.h"
+#include "converter/class_table.h"
+#include "converter/generate_patch.h"
+#include "converter/format/template_layout.h"
 #include "support/call_log.h"
 #include "support/patch_boxes.h"
 #include "support/scratch_folder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/class_table.h"
+#include "converter/class_table.h"
 #include "app/win/patch_messages.h"
 #include "support/call_log.h"
 #include "support/patch_boxes.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/class_table.h"
+#include "converter/class_table.h"
 #include "data/images/builtin_images.h"
 #include "form/main_form.h"
 #include "form_fixture.h"

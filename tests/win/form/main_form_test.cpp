@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/class_table.h"
+#include "converter/class_table.h"
 #include "data/images/builtin_images.h"
 #include "main_form_fixture.h"
 #include "win/support/message_log.h"

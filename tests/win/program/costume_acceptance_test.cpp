@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/class_table.h"
-#include "app/patch_template.h"
-#include "app/template_layout.h"
+#include "converter/class_table.h"
+#include "converter/patch_template.h"
+#include "converter/format/template_layout.h"
 #include "program_fixture.h"
 #include "support/patch_boxes.h"
 #include "support/scratch_folder.h"

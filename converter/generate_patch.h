@@ -1,0 +1,68 @@
+#pragma once
+// Patch generation: the generate button's whole run, from the path in the
+// path box to the archive on the desktop. It talks to the world only through
+// PatchServices, so the window program, the tests and any other host can
+// supply their own.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "converter/file_io.h"
+#include "converter/patch_file.h"
+#include "converter/patch_template.h"
+#include "converter/splice.h"
+
+namespace app {
+
+// Button sets, icon codes and result codes of the toolkit's message box.
+inline constexpr int MsgBoxButtonsOk = 0;     // "确认"
+inline constexpr int MsgBoxButtonsYesNo = 4;  // "是" (5), "否" (6)
+inline constexpr int MsgBoxIconError = 16;
+inline constexpr int MsgBoxIconWarning = 48;
+inline constexpr int MsgBoxIconInformation = 64;
+inline constexpr int MsgBoxResultYes = 5;
+
+struct MsgBoxRequest {
+  std::string_view text;
+  int buttonSet = MsgBoxButtonsOk;
+  std::optional<std::string_view> caption;  // none: the box's own default caption
+  int iconCode = 0;
+};
+
+class PatchServices {
+ public:
+  virtual ~PatchServices() = default;
+
+  // ---- the main window --------------------------------------------------------
+  virtual std::string PathText() = 0;           // the path box's text
+  virtual int ClassIndex() = 0;                 // the drop-down's selection, -1 for none
+  virtual int MsgBox(const MsgBoxRequest& box) = 0;  // modal to the main window; the result code
+  virtual void FocusPathField() = 0;
+
+  // ---- files --------------------------------------------------------------------
+  virtual bool FileExists(const std::string& path) = 0;
+  // Creates or replaces `target` with the patch that `plan` makes with the
+  // costume file (see WritePatchFile); the costume is let go on return.
+  virtual PatchFileStatus WritePatch(const std::string& costumePath, const PatchPlan& plan,
+                                     const std::string& target) = 0;
+  // Ends in a path separator; empty when unknown.
+  virtual std::string DesktopFolder() = 0;
+};
+
+// The file half of PatchServices on this machine's file system (file_io.h).
+class DiskPatchServices : public PatchServices {
+ public:
+  bool FileExists(const std::string& path) override { return app::FileExists(path); }
+  PatchFileStatus WritePatch(const std::string& costumePath, const PatchPlan& plan,
+                             const std::string& target) override {
+    return WritePatchFile(costumePath, plan, target);
+  }
+  std::string DesktopFolder() override { return app::DesktopFolder(); }
+};
+
+using TemplateLookup = PatchTemplate (*)(int row);
+
+// One run; keeps nothing between runs. `templates` is replaceable for tests.
+void GeneratePatch(PatchServices& services, TemplateLookup templates = &BuiltinTemplate) noexcept;
+
+}  // namespace app
