@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "converter/class_table.h"
-#include "app/win/contact_link.h"
-#include "app/win/link_ticker.h"
+#include "app/contact_link.h"
+#include "app/link_ticker.h"
 #include "data/images/builtin_images.h"
 #include "form/form.h"
 #include "form/main_form.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "converter/class_table.h"
-#include "app/win/patch_messages.h"
+#include "app/patch_messages.h"
 #include "support/call_log.h"
 #include "support/patch_boxes.h"
 #include "support/scratch_folder.h"

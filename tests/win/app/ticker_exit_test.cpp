@@ -3,7 +3,7 @@
 // the program (ticker_demo) closed while its strip rests and while it moves
 // ends, with its worker ended. The bounds are generous hang checks, not
 // timings.
-#include "app/win/link_ticker.h"
+#include "app/link_ticker.h"
 #include "win/form/form_fixture.h"
 
 namespace tvtest {

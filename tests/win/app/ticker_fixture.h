@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/win/contact_link.h"
-#include "app/win/link_ticker.h"
+#include "app/contact_link.h"
+#include "app/link_ticker.h"
 #include "win/form/main_form_fixture.h"
 #include "win/support/classes_value.h"
 #include "win/support/toolkit_env.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/win/main_window.h"
+#include "app/main_window.h"
 #include "program_fixture.h"
 #include "skin/skin_properties.h"
 #include "win/support/screen.h"

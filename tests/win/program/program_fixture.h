@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/win/program.h"
-#include "app/win/program_objects.h"
+#include "app/program.h"
+#include "app/program_objects.h"
 #include "form/form.h"
 #include "form/main_form.h"
 #include "toolkit/msgbox/ex_msgbox.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/win/program.h"
-#include "app/win/program_objects.h"
-#include "app/win/program_trace.h"
+#include "app/program.h"
+#include "app/program_objects.h"
+#include "app/program_trace.h"
 #include "form/form.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/window/window_list.h"

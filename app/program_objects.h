@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/win/link_ticker.h"
+#include "app/link_ticker.h"
 #include "skin/crystal_skin.h"
 #include "toolkit/controls/ex_button.h"
 #include "toolkit/controls/ex_edit.h"

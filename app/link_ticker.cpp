@@ -1,4 +1,4 @@
-#include "app/win/link_ticker.h"
+#include "app/link_ticker.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -1,9 +1,9 @@
-#include "app/win/program_objects.h"
+#include "app/program_objects.h"
 
 #include <string>
 #include <string_view>
 
-#include "app/win/program_trace.h"
+#include "app/program_trace.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/msgbox/ex_msgbox.h"
 #include "toolkit/window/window_list.h"

@@ -1,4 +1,4 @@
-#include "app/win/contact_link.h"
+#include "app/contact_link.h"
 
 #include "data/links/builtin_links.h"
 #include "form/control.h"

@@ -1,4 +1,4 @@
-#include "app/win/program.h"
+#include "app/program.h"
 
 #include <cstdlib>
 #include <optional>
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "converter/class_table.h"
-#include "app/win/costume_acceptance.h"
-#include "app/win/link_ticker.h"
-#include "app/win/main_window.h"
-#include "app/win/program_objects.h"
-#include "app/win/program_trace.h"
+#include "app/costume_acceptance.h"
+#include "app/link_ticker.h"
+#include "app/main_window.h"
+#include "app/program_objects.h"
+#include "app/program_trace.h"
 #include "data/images/builtin_images.h"
 #include "form/form.h"
 #include "form/main_form.h"

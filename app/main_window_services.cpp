@@ -1,7 +1,7 @@
-#include "app/win/main_window_services.h"
+#include "app/main_window_services.h"
 
-#include "app/win/program.h"
-#include "app/win/program_objects.h"
+#include "app/program.h"
+#include "app/program_objects.h"
 #include "form/control.h"
 #include "form/main_form.h"
 

@@ -1,4 +1,4 @@
-#include "app/win/costume_acceptance.h"
+#include "app/costume_acceptance.h"
 
 #include <optional>
 
@@ -6,9 +6,9 @@
 #include "converter/costume_header.h"
 #include "converter/file_io.h"
 #include "converter/format/npk_format.h"
-#include "app/win/patch_messages.h"
-#include "app/win/program.h"
-#include "app/win/program_objects.h"
+#include "app/patch_messages.h"
+#include "app/program.h"
+#include "app/program_objects.h"
 #include "form/form.h"
 #include "form/main_form.h"
 

@@ -1,4 +1,4 @@
-#include "app/win/program_trace.h"
+#include "app/program_trace.h"
 
 namespace app {
 namespace {

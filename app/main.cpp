@@ -1,6 +1,6 @@
 // Process entry of TarnwickVelmora.exe.
 #include <windows.h>
 
-#include "app/win/program.h"
+#include "app/program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) { return app::RunProgram(showCommand); }

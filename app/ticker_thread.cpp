@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/ticker_worker.h"
-#include "app/win/link_ticker.h"
+#include "app/link_ticker.h"
 
 namespace app {
 

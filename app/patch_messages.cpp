@@ -1,4 +1,4 @@
-#include "app/win/patch_messages.h"
+#include "app/patch_messages.h"
 
 #include "toolkit/msgbox/ex_msgbox.h"
 

@@ -2,7 +2,7 @@
 // Patch generation's view of the main window: the path box's text, the class
 // drop-down's choice and the focus, with boxes owned by the window and the
 // real files.
-#include "app/win/patch_messages.h"
+#include "app/patch_messages.h"
 
 namespace app {
 
