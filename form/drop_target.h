@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "form/routines.h"
+#include "form/form_event_routines.h"
 #include "toolkit/core/handles.h"
 
 namespace form {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "form/routines.h"
+#include "form/form_event_routines.h"
 
 namespace form {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The routines the message box installs on its window object: background,
 // resize, clicks and keys, and the window messages it watches.
-#include "toolkit/window/routines.h"
+#include "toolkit/window/window_event_routines.h"
 
 namespace tk {
 

@@ -18,7 +18,7 @@
 
 #include "toolkit/core/image.h"
 #include "toolkit/window/caption_parts.h"
-#include "toolkit/window/routines.h"
+#include "toolkit/window/window_event_routines.h"
 #include "toolkit/window/window_list.h"
 
 namespace tk {
