@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "converter/generate_patch.h"
-#include "support/call_log.h"
+#include "tests/support/call_log.h"
 
 namespace tv_test {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/images/builtin_images.h"
-#include "tests/win/support/gif_writer.h"
+#include "tests/support/gif_writer.h"
 #include "toolkit/controls/caption_factory.h"
 #include "toolkit/controls/ex_button.h"
 #include "toolkit/controls/ex_caption_button.h"

@@ -1,12 +1,12 @@
-#include "tools/npkpatch/check.h"
+#include "check.h"
 
 #include <cstdio>
 #include <string>
 
 #include "converter/file_io.h"
 #include "converter/format/npk_check.h"
-#include "tools/npkpatch/console_text.h"
-#include "tools/npkpatch/generate.h"
+#include "console_text.h"
+#include "generate.h"
 
 namespace npkpatch {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/npkpatch/console_text.h"
+#include "console_text.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -1,4 +1,4 @@
-#include "tools/npkpatch/generate.h"
+#include "generate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +21,7 @@
 #include "converter/patch_template.h"
 #include "converter/splice.h"
 #include "converter/format/template_pair.h"
-#include "tools/npkpatch/console_text.h"
+#include "console_text.h"
 
 namespace npkpatch {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The patch commands of npkpatch: --list and the generation itself.
-#include "tools/npkpatch/options.h"
+#include "options.h"
 
 namespace npkpatch {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "tools/npkpatch/check.h"
-#include "tools/npkpatch/console_text.h"
-#include "tools/npkpatch/generate.h"
-#include "tools/npkpatch/options.h"
+#include "check.h"
+#include "console_text.h"
+#include "generate.h"
+#include "options.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/npkpatch/options.h"
+#include "options.h"
 
 #include <string_view>
 

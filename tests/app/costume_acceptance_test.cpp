@@ -1,0 +1,228 @@
+// Costume acceptance through the running program: files dropped (the drop
+// target's installed routine with the event text) and chosen in the real
+// file dialog behind a real click on the browse button, one after another.
+// After each: the boxes shown, the path box, the generate button, the class
+// drop-down and what the dialog offers next time.
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "converter/class_table.h"
+#include "converter/patch_template.h"
+#include "converter/format/template_layout.h"
+#include "program_fixture.h"
+#include "tests/support/patch_boxes.h"
+#include "tests/support/scratch_folder.h"
+
+namespace tvtest {
+namespace {
+
+using namespace form::main_form;
+
+::testing::Environment* const kProgram = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+
+constexpr char kHint[] = "可以将欲替换的Img拖入到此窗口内";
+
+// The first bytes of a costume: a header text, then version and frame count
+// where an IMG header keeps them.
+app::ByteBuffer Costume(std::string_view start, int version = 0, std::uint32_t frames = 0) {
+  app::ByteBuffer bytes(start.begin(), start.end());
+  if (version == 0) return bytes;
+  bytes.resize(64, 0);
+  bytes[24] = static_cast<unsigned char>(version);
+  for (size_t i = 0; i < 4; ++i) bytes[28 + i] = static_cast<unsigned char>(frames >> (8 * i));
+  return bytes;
+}
+
+const std::string kImg2{"Neople Img File\0", 16};
+
+TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
+  tv_test::ScratchFolder folder;
+  const std::string exact15 = folder.Write("exact15.img", Costume("Neople Img File"));
+  const std::string gunner = folder.Write("gunner.img", Costume(kImg2, 2, 203));            // 神枪手(男)
+  const std::string maker = folder.Write("maker.img", Costume("Neople Image File", 1, 155));  // 缔造者
+  const std::string noClass = folder.Write("frames999.img", Costume(kImg2, 2, 999));
+  const std::string trailing = folder.Write("trailing.img", Costume("Neople Img FileX", 2, 203));
+  const std::string npk = folder.Write("archive.img", Costume({"NeoplePack_Bill\0", 16}, 2, 203));
+  const std::string empty = folder.Write("empty.img", {});
+  const std::string locked = folder.Write("locked.img", Costume(kImg2, 2, 203));
+  const std::string subfolder = folder.File("folder.img");
+  CreateDirectoryA(subfolder.c_str(), nullptr);
+  // Open without sharing: nobody else can read it meanwhile.
+  const tk::KernelHandle lock(
+      CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_NE(lock.get(), INVALID_HANDLE_VALUE);
+
+  const std::string programFolder = form::ProgramFolder();
+  enum Way { Drop, Browse };
+  const struct Row {
+    const char* what;
+    Way way;
+    std::string input;  // the drop's text; the name typed into the dialog ("" cancels)
+    bool accepted;
+    int classAfter;
+    std::string offered = {};  // browse: the name the dialog shows when it opens
+    std::string openedIn = {};  // browse: the folder it opens in
+  } rows[] = {
+      {"wrong header before anything", Drop, npk, false, 0},
+      {"exactly the 15 bytes \"Neople Img File\"", Drop, exact15, true, 0},
+      {"version 2 header of 203 frames, replaces the first", Drop, gunner, true, 4},
+      {"\"Neople Img File\" and a non-zero 16th byte", Drop, trailing, false, 4},
+      // The dialog opens in the program's folder, or where the name it keeps is.
+      {"\"Neople Image File\", version 1 of 155 frames", Browse, maker, true, 9, "", programFolder},
+      {"wrong header in the dialog", Browse, npk, false, 9, "maker.img", folder.path().string()},
+      {"dialog cancelled after a refusal", Browse, "", false, 9, "", programFolder},
+      {"empty file", Drop, empty, false, 9},
+      {"unreadable file", Drop, locked, false, 9},
+      {"folder", Drop, subfolder, false, 9},
+      {"nothing by that name", Drop, folder.File("missing.img"), false, 9},
+      {"two valid files at once", Drop, gunner + "\r\n" + exact15 + "\r\n", false, 9},
+      {"a frame count of no class keeps the class", Drop, noClass, true, 9},
+  };
+
+  app::ProgramObjects& p = app::Program();
+  form::DropTarget& dropTarget = *app::MainForm()->FindDropTarget(FileDropTarget);
+  form::FileDialog& dialog = *app::MainForm()->FindFileDialog(CostumeDialog);
+  const HWND classList = FormControl(ClassList).Handle();
+  ASSERT_EQ(p.generateButton->Disabled(), 1);
+  ASSERT_EQ(p.pathEdit->Text(), kHint);
+
+  std::optional<std::string> lastAccepted;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ModalScript script({row.input});
+    if (row.way == Drop) {
+      form::CallRoutine(dropTarget.OnFileDrop(), row.input);
+      PumpFor(400);
+    } else {
+      RealClick(CentreOf(*p.browseButton));
+    }
+    if (row.accepted) lastAccepted = row.input;
+
+    std::vector<SeenModal> expected;
+    if (row.way == Browse) expected.push_back({"dialog", row.openedIn, row.offered, {"(*img)"}});
+    if (!row.accepted && !row.input.empty()) expected.push_back({"box", "Tarnwick", "非Img格式文件！", {}, 16});
+    std::vector<SeenModal> seen = script.Take();
+    // Folder names in any case.
+    for (SeenModal& modal : seen) {
+      if (modal.kind == "dialog" && _stricmp(modal.caption.c_str(), row.openedIn.c_str()) == 0) {
+        modal.caption = row.openedIn;
+      }
+    }
+    EXPECT_EQ(seen, expected);
+
+    EXPECT_EQ(p.pathEdit->Text(), lastAccepted.value_or(kHint));
+    EXPECT_EQ(p.lastAcceptedPath, lastAccepted.value_or(""));
+    EXPECT_EQ(p.generateButton->Disabled(), lastAccepted ? 0 : 1);
+    EXPECT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), row.classAfter);
+    if (row.way == Browse && !row.accepted) {
+      EXPECT_EQ(dialog.FileName(), "") << "the refused name stays";
+    }
+  }
+}
+
+// A point of the main window that the modal window does not cover (the
+// modal is moved out of the way when it does), in screen coordinates.
+POINT DropPointBeside(HWND modal) {
+  RECT main{};
+  GetWindowRect(MainWindow(), &main);
+  const POINT at{main.left + 200, main.top + 45};
+  RECT covered{};
+  if (modal != nullptr && GetWindowRect(modal, &covered) && PtInRect(&covered, at)) {
+    SetWindowPos(modal, nullptr, main.left, main.bottom + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpFor(50);
+  }
+  return at;
+}
+
+std::wstring Wide(const std::string& path) {
+  std::wstring wide(path.size() + 1, L'\0');
+  wide.resize(static_cast<size_t>(
+      MultiByteToWideChar(936, 0, path.data(), static_cast<int>(path.size()), wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// What one drag onto the main window came to while a modal window was up.
+struct DragWhileModal {
+  std::string modal;  // the box's caption; "dialog" for the file dialog
+  DWORD effect;
+  bool mainWindowEnabled;  // during the modal, after the drag
+  bool operator==(const DragWhileModal&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const DragWhileModal& d) {
+  return out << "{" << d.modal << ", effect " << d.effect << ", main window " << (d.mainWindowEnabled ? "enabled" : "disabled")
+             << "}";
+}
+
+// While the question, the report or the file dialog is up, the main window
+// takes no drops (the drag shows the no-drop cursor): the patch the user
+// confirmed is written for the file and class that were shown, a refusal
+// never hides behind a box, and the dialog keeps the window disabled.
+TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
+  tv_test::ScratchFolder folder;
+  const app::ByteBuffer gunnerBytes = Costume(kImg2, 2, 203);  // 神枪手(男), row 4
+  const std::string gunner = folder.Write("gunner.img", gunnerBytes);
+  const std::string maker = folder.Write("maker.img", Costume("Neople Image File", 1, 155));  // 缔造者, row 9
+  const std::string npk = folder.Write("archive.img", Costume({"NeoplePack_Bill\0", 16}, 2, 203));
+  const std::string output = app::DesktopFolder() + std::string(app::ClassTable[4].outputFileName);
+  DeleteFileA(output.c_str());
+
+  app::ProgramObjects& p = app::Program();
+  const HWND classList = FormControl(ClassList).Handle();
+  // Taken by a real drag while nothing is up.
+  ASSERT_EQ(DragFilesTo(DropPointBeside(nullptr), {Wide(gunner)}).effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  ASSERT_TRUE(PumpUntil([&] { return p.pathEdit->Text() == gunner; }));
+  ASSERT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), 4);
+
+  std::vector<DragWhileModal> drags;
+  // One file to drop for each modal window, in the order they come up.
+  std::deque<std::string> dropped{maker, npk, npk};
+  const WhileModalOpen dragOnto = [&](HWND modal) {
+    char caption[64] = {};
+    GetWindowTextA(modal, caption, sizeof(caption));
+    const std::string kind = GetDlgItem(modal, cmb1) != nullptr ? "dialog" : caption;
+    const DragOutcome outcome = DragFilesTo(DropPointBeside(modal), {Wide(dropped.front())});
+    dropped.pop_front();
+    // Whatever the drop did has had its chance to arrive.
+    PumpFor(300);
+    drags.push_back({kind, outcome.effect, IsWindowEnabled(MainWindow()) != FALSE});
+  };
+
+  {
+    ModalScript script({}, {tk::MsgBoxResultYes}, dragOnto);
+    RealClick(CentreOf(*p.generateButton));
+    ASSERT_TRUE(PumpUntil([&] { return script.Seen().size() >= 2 && !ModalScript::AnyOpen(); }, 20000));
+    EXPECT_EQ(script.Take(), (std::vector<SeenModal>{
+                                 {"box", "询问:", std::string(tv_test::kPatchBoxes[1].text), {}, 48},
+                                 {"box", "Tarnwick", "生成补丁成功!已保存至桌面。", {}, 64},
+                             }));
+  }
+  {
+    ModalScript script({""}, {}, dragOnto);
+    RealClick(CentreOf(*p.browseButton));
+    ASSERT_TRUE(PumpUntil([&] { return !script.Seen().empty() && !ModalScript::AnyOpen(); }, 20000));
+    EXPECT_EQ(script.Take(), (std::vector<SeenModal>{{"dialog", form::ProgramFolder(), "", {"(*img)"}}}))
+        << "a refusal box came up";
+  }
+
+  EXPECT_EQ(drags, (std::vector<DragWhileModal>{
+                       {"询问:", DROPEFFECT_NONE, false},
+                       {"Tarnwick", DROPEFFECT_NONE, false},
+                       {"dialog", DROPEFFECT_NONE, false},
+                   }));
+  EXPECT_EQ(p.pathEdit->Text(), gunner);
+  EXPECT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), 4);
+  EXPECT_TRUE(IsWindowEnabled(MainWindow()));
+
+  // The patch of the file and class that were shown when "是" was pressed.
+  const app::PatchTemplate row4 = app::BuiltinTemplate(4);
+  app::ByteBuffer expected(row4.npk.begin(),
+                           row4.npk.begin() + static_cast<std::ptrdiff_t>(app::TemplateLayouts[4].placeholderOffset));
+  expected.insert(expected.end(), gunnerBytes.begin(), gunnerBytes.end());
+  EXPECT_TRUE(tv_test::Contents(output) == expected) << "the patch is not the confirmed costume's";
+  DeleteFileA(output.c_str());
+}
+
+}  // namespace
+}  // namespace tvtest

@@ -1,0 +1,149 @@
+// Windows specifics of the file services: GBK paths whose trail byte is a
+// backslash, device names that must not be read or written, and links.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "converter/costume_header.h"
+#include "converter/file_io.h"
+#include "converter/file_replacement.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/import_hook.h"
+
+namespace {
+
+using tv_test::Bytes;
+using tv_test::Contents;
+using tvtest::ImportHook;
+
+TEST(JoinPath, WalksWholeGbkCharacters) {
+  struct Case {
+    std::string folder, expected;
+  };
+  // "誠" is D5 5C in GBK: its second byte is not a separator.
+  const Case cases[] = {
+      {"C:\\誠", "C:\\誠\\a.NPK"},
+      {"C:\\誠\\", "C:\\誠\\a.NPK"},
+      {"C:\\dir", "C:\\dir\\a.NPK"},
+      {"C:\\dir\\", "C:\\dir\\a.NPK"},
+      {"C:\\dir/", "C:\\dir/a.NPK"},
+      {"", "a.NPK"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::JoinPath(c.folder, "a.NPK"), c.expected) << c.folder;
+}
+
+TEST(FileIo, DevicesAreNotFiles) {
+  for (const char* device : {"CON", "NUL", "CONIN$", "\\\\.\\NUL"}) {
+    EXPECT_EQ(app::ReadWholeFile(device).status, app::ReadStatus::Unreadable) << device;
+    EXPECT_TRUE(app::ReadFileHead(device, 16).empty()) << device;
+    EXPECT_FALSE(app::CostumeHeaderTest(std::string(device))) << device;
+  }
+}
+
+std::size_t EntriesIn(const std::string& folder) {
+  std::size_t count = 0;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do count += std::string(found.cFileName) != "." && std::string(found.cFileName) != "..";
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return count;
+}
+
+struct TargetCase {
+  const char* what;
+  std::function<std::string(const std::string& folder)> prepare;  // the target
+  bool written;
+  std::function<void(const std::string& folder)> check;
+};
+
+const TargetCase kTargets[] = {
+    {"in a folder whose name ends in a trail byte like a backslash",
+     [](const std::string& folder) {
+       CreateDirectoryA((folder + "\\誠").c_str(), nullptr);
+       return folder + "\\誠\\out.npk";
+     },
+     true,
+     [](const std::string& folder) {
+       EXPECT_EQ(Contents(folder + "\\誠\\out.npk"), Bytes("new"));
+       EXPECT_EQ(EntriesIn(folder + "\\誠"), 1u) << "no temporary file left";
+     }},
+    {"a folder", [](const std::string& folder) { return folder; }, false, [](const std::string&) {}},
+    {"NUL", [](const std::string&) { return std::string("NUL"); }, false, [](const std::string&) {}},
+    {"CON", [](const std::string&) { return std::string("CON"); }, false, [](const std::string&) {}},
+    {"a device name inside a folder",
+     [](const std::string& folder) { return folder + "\\NUL"; }, false, [](const std::string&) {}},
+    {"the device namespace", [](const std::string&) { return std::string("\\\\.\\NUL"); }, false,
+     [](const std::string&) {}},
+};
+
+TEST(FileReplacement, WindowsTargets) {
+  for (const TargetCase& c : kTargets) {
+    tv_test::ScratchFolder scratch;
+    const std::string folder = scratch.path().string();
+    const std::string target = c.prepare(folder);
+    const std::size_t before = EntriesIn(folder);
+    EXPECT_EQ(app::WriteFileReplacing(target, Bytes("new")), c.written) << c.what;
+    c.check(folder);
+    if (!c.written) {
+      EXPECT_EQ(EntriesIn(folder), before) << c.what << ": something was made";
+    }
+  }
+}
+
+// The host side made out.npk a symbolic link to real.npk (Wine shows host
+// links as plain files, so only the bytes tell where the patch went).
+TEST(FileReplacement, WritesThroughASymbolicLink) {
+  const char* env = std::getenv("TV_LINKED_TARGET");
+  if (!env) GTEST_SKIP() << "run through ctest, which makes the link";
+  const std::string folder = env;
+  ASSERT_EQ(Contents(folder + "\\real.npk"), Bytes("earlier")) << "the fixture's earlier patch is missing";
+  ASSERT_TRUE(app::WriteFileReplacing(folder + "\\out.npk", Bytes("new")));
+  EXPECT_EQ(Contents(folder + "\\real.npk"), Bytes("new")) << "the link was replaced instead of written through";
+  EXPECT_EQ(Contents(folder + "\\out.npk"), Bytes("new"));
+  EXPECT_EQ(EntriesIn(folder), 2u) << "no temporary file left";
+}
+
+// A second run for the same target that starts while the first commits
+// removes whatever it takes for a killed run's leftover. Started at the first
+// handle the commit closes, it must find the finished file already in place.
+std::string g_target;
+bool g_racing = false;
+BOOL(WINAPI* g_closeHandle)(HANDLE) = nullptr;
+BOOL WINAPI CloseThenStartAnotherRun(HANDLE handle) {
+  const BOOL closed = g_closeHandle(handle);
+  if (g_racing) {
+    g_racing = false;
+    app::FileReplacement other = app::FileReplacement::Begin(g_target);
+    EXPECT_TRUE(other.started());
+  }
+  return closed;
+}
+
+TEST(FileReplacement, ARunStartingDuringTheCommitLeavesTheFinishedFile) {
+  tv_test::ScratchFolder scratch;
+  g_target = scratch.path().string() + "\\out.npk";
+  ASSERT_TRUE(app::WriteFileReplacing(g_target, Bytes("earlier")));
+  app::FileReplacement replacement = app::FileReplacement::Begin(g_target);
+  ASSERT_TRUE(replacement.started());
+  ASSERT_TRUE(replacement.Write(Bytes("new")));
+  bool committed = false;
+  {
+    ImportHook hook("kernel32.dll", "CloseHandle", reinterpret_cast<void*>(&CloseThenStartAnotherRun));
+    ASSERT_TRUE(hook.Installed());
+    g_closeHandle = hook.Original<decltype(g_closeHandle)>();
+    g_racing = true;
+    committed = replacement.Commit();
+    g_racing = false;
+  }
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(Contents(g_target), Bytes("new"));
+  EXPECT_EQ(EntriesIn(scratch.path().string()), 1u) << "no temporary file left";
+}
+
+}  // namespace
