@@ -1,6 +1,11 @@
 #include "converter/class_table.h"
 
+#include "converter/format/template_layout.h"
+
 namespace app {
+
+// Template row = class index: one built-in template for every class.
+static_assert(TemplateLayouts.size() == ClassCount);
 
 const std::array<ClassRow, ClassCount> ClassTable = {{
     {"鬼剑士(男)", "sprite(鬼剑士无时装修改补丁).NPK"},

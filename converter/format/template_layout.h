@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "converter/class_table.h"
 #include "converter/format/npk_format.h"
 
 namespace app {
@@ -27,7 +26,7 @@ struct TemplateLayout {
   std::size_t indexLength;            // version 2 placeholders only; 0 for version 1
 };
 
-inline constexpr std::array<TemplateLayout, ClassCount> TemplateLayouts = {{
+inline constexpr std::array<TemplateLayout, 12> TemplateLayouts = {{
     {49908, 6, {{{5, 8012}}}, 41696, 8212, 2, 210, 7560},
     {27890, 12, {{{11, 1574}}}, 20534, 7356, 2, 189, 6804},
     {51237, 5, {{{3, 5200}, {1, 28892}}}, 45864, 5373, 2, 136, 4896},

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "form/form.h"
-#include "tests/support/drag_source.h"
+#include "tests/form/drag_source.h"
 
 int main() {
   int count = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "converter/class_table.h"
 #include "converter/patch_template.h"
 #include "converter/splice.h"
 #include "converter/format/template_layout.h"

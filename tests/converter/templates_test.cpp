@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "converter/format/npk_format.h"
+#include "converter/class_table.h"
 #include "converter/patch_template.h"
 #include "converter/format/sha256.h"
 #include "converter/format/template_layout.h"

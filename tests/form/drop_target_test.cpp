@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "main_form_fixture.h"
-#include "tests/support/drag_source.h"
+#include "drag_source.h"
 
 namespace tvtest {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "form/form.h"
 #include "toolkit/core/handles.h"
-#include "tests/support/drag_source.h"
+#include "drag_source.h"
 
 namespace tvtest {
 

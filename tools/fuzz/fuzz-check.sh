@@ -20,9 +20,12 @@ if ! command -v clang++ >/dev/null || ! echo 'int main(){}' | clang++ -x c++ -fs
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 fi
 
-mkdir -p "$out/corpus"
+mkdir -p "$out/corpus" "$out/include/converter"
 cp "$root"/data/templates/*.npk "$out/corpus/"
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" \
+# The format library's include tree, as cmake/Layers.cmake makes it: its
+# own folder and nothing else.
+ln -sfn "$root/converter/format" "$out/include/converter/format"
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$out/include" \
   "$root/tools/fuzz/check_npk_fuzz.cpp" "$root/converter/format/npk_check.cpp" "$root/converter/format/template_pair.cpp" \
   "$root/converter/format/img_header.cpp" "$root/converter/format/sha256.cpp" -o "$out/check_npk_fuzz"
 cd "$out"

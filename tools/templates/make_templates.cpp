@@ -1,5 +1,5 @@
 // Writes the twelve built-in patch templates (NN.npk) and their placeholder
-// IMGs (NN.img) to the shape of app/template_layout.h, or checks that a
+// IMGs (NN.img) to the shape of converter/format/template_layout.h, or checks that a
 // folder holds exactly those bytes.
 //
 //   make_templates <folder>          write the 24 files
@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[argc - 1];
   bool ok = true;
-  for (int row = 0; row < app::ClassCount; ++row) {
+  for (int row = 0; row < static_cast<int>(app::TemplateLayouts.size()); ++row) {
     Row made;
     if (!MakeRow(row, made)) {
       ok = false;
