@@ -18,7 +18,7 @@ namespace {
 
 using tv_test::Bytes;
 using tv_test::Contents;
-using tvtest::ImportHook;
+using tvtest::Intercept;
 
 TEST(JoinPath, WalksWholeGbkCharacters) {
   struct Case {
@@ -112,37 +112,31 @@ TEST(FileReplacement, WritesThroughASymbolicLink) {
 // A second run for the same target that starts while the first commits
 // removes whatever it takes for a killed run's leftover. Started at the first
 // handle the commit closes, it must find the finished file already in place.
-std::string g_target;
-bool g_racing = false;
-BOOL(WINAPI* g_closeHandle)(HANDLE) = nullptr;
-BOOL WINAPI CloseThenStartAnotherRun(HANDLE handle) {
-  const BOOL closed = g_closeHandle(handle);
-  if (g_racing) {
-    g_racing = false;
-    app::FileReplacement other = app::FileReplacement::Begin(g_target);
-    EXPECT_TRUE(other.started());
-  }
-  return closed;
-}
-
 TEST(FileReplacement, ARunStartingDuringTheCommitLeavesTheFinishedFile) {
   tv_test::ScratchFolder scratch;
-  g_target = scratch.path().string() + "\\out.npk";
-  ASSERT_TRUE(app::WriteFileReplacing(g_target, Bytes("earlier")));
-  app::FileReplacement replacement = app::FileReplacement::Begin(g_target);
+  const std::string target = scratch.path().string() + "\\out.npk";
+  ASSERT_TRUE(app::WriteFileReplacing(target, Bytes("earlier")));
+  app::FileReplacement replacement = app::FileReplacement::Begin(target);
   ASSERT_TRUE(replacement.started());
   ASSERT_TRUE(replacement.Write(Bytes("new")));
   bool committed = false;
   {
-    ImportHook hook("kernel32.dll", "CloseHandle", reinterpret_cast<void*>(&CloseThenStartAnotherRun));
+    bool racing = true;
+    Intercept<BOOL, HANDLE> hook("kernel32.dll", "CloseHandle", [&](auto real, HANDLE handle) {
+      const BOOL closed = real(handle);
+      if (racing) {
+        racing = false;
+        app::FileReplacement other = app::FileReplacement::Begin(target);
+        EXPECT_TRUE(other.started());
+      }
+      return closed;
+    });
     ASSERT_TRUE(hook.Installed());
-    g_closeHandle = hook.Original<decltype(g_closeHandle)>();
-    g_racing = true;
     committed = replacement.Commit();
-    g_racing = false;
+    racing = false;
   }
   EXPECT_TRUE(committed);
-  EXPECT_EQ(Contents(g_target), Bytes("new"));
+  EXPECT_EQ(Contents(target), Bytes("new"));
   EXPECT_EQ(EntriesIn(scratch.path().string()), 1u) << "no temporary file left";
 }
 

@@ -14,7 +14,24 @@ namespace tvtest {
 namespace {
 
 class CrystalSkinTest : public ComboTest {
+ public:
+  // What an outer subclass of a test's combo box calls on to, and what it saw.
+  struct Script {
+    WNDPROC skinnedProc = nullptr;
+    int propertiesLeft = -1;  // skin properties left after WM_NCDESTROY
+  };
+  // The running test's script.
+  static Script& Scripted() { return *script_; }
+
  protected:
+  void SetUp() override {
+    ComboTest::SetUp();
+    script_ = &script;
+  }
+  void TearDown() override {
+    ComboTest::TearDown();
+    script_ = nullptr;
+  }
   HWND MakeChild(const char* className) {
     HWND child = CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE, 5, 5, 60, 20, host_, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
@@ -27,6 +44,11 @@ class CrystalSkinTest : public ComboTest {
     return GetPropA(window, skin::PreviousProcProperty) || GetPropA(window, skin::SkinTypeProperty) ||
            GetPropA(window, skin::ColourStyleProperty);
   }
+
+  Script script;
+
+ private:
+  static inline Script* script_ = nullptr;
 };
 
 TEST_F(CrystalSkinTest, AttachRefusesNonWindowsAndOtherClasses) {
@@ -108,12 +130,11 @@ TEST_F(CrystalSkinTest, AttachSubclassesOnceAndKeepsTheStateInProperties) {
 
 // An outer subclass sees the skin's properties gone once the skin procedure
 // has handled WM_NCDESTROY.
-WNDPROC g_skinnedProc = nullptr;
-int g_propertiesLeft = -1;
 LRESULT CALLBACK OuterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = CallWindowProcA(g_skinnedProc, window, message, wParam, lParam);
+  CrystalSkinTest::Script& script = CrystalSkinTest::Scripted();
+  const LRESULT result = CallWindowProcA(script.skinnedProc, window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    g_propertiesLeft = (GetPropA(window, skin::PreviousProcProperty) ? 1 : 0) +
+    script.propertiesLeft = (GetPropA(window, skin::PreviousProcProperty) ? 1 : 0) +
                        (GetPropA(window, skin::SkinTypeProperty) ? 1 : 0) +
                        (GetPropA(window, skin::ColourStyleProperty) ? 1 : 0);
   }
@@ -123,10 +144,10 @@ LRESULT CALLBACK OuterProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 TEST_F(CrystalSkinTest, PropertiesGoWithTheWindow) {
   HWND combo = MakeCombo();
   ASSERT_TRUE(skin::SkinControl(combo, 4));
-  g_skinnedProc = reinterpret_cast<WNDPROC>(
+  script.skinnedProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OuterProc)));
   DestroyWindow(combo);
-  EXPECT_EQ(g_propertiesLeft, 0);
+  EXPECT_EQ(script.propertiesLeft, 0);
 }
 
 // The window rectangle relative to the host's client area.
@@ -137,20 +158,18 @@ RECT InHost(HWND window, HWND host) {
   return bounds;
 }
 
-UINT g_lastFlags = 0;
-ImportHook* g_setWindowPos = nullptr;
-BOOL WINAPI RecordSetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags) {
-  g_lastFlags = flags;
-  return g_setWindowPos->Original<decltype(&RecordSetWindowPos)>()(window, after, x, y, width, height, flags);
-}
-
 TEST_F(CrystalSkinTest, MoveKeepsWhatIsNotGiven) {
   HWND combo = MakeCombo(CBS_DROPDOWNLIST, 160, 90, 40);
   skin::CrystalSkin skin;
   ASSERT_TRUE(skin.Attach(combo));
   const int height = skin.Height();
-  ImportHook hook("user32.dll", "SetWindowPos", reinterpret_cast<void*>(&RecordSetWindowPos));
-  g_setWindowPos = &hook;
+  UINT lastFlags = 0;
+  Intercept<BOOL, HWND, HWND, int, int, int, int, UINT> hook(
+      "user32.dll", "SetWindowPos",
+      [&](auto real, HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+        lastFlags = flags;
+        return real(window, after, x, y, cx, cy, flags);
+      });
   ASSERT_TRUE(hook.Installed());
   struct Case {
     const char* what;
@@ -174,7 +193,7 @@ TEST_F(CrystalSkinTest, MoveKeepsWhatIsNotGiven) {
     EXPECT_EQ(now.top, c.expected.top);
     EXPECT_EQ(now.right, c.expected.right);
     EXPECT_EQ(now.bottom, c.expected.bottom);
-    EXPECT_EQ(g_lastFlags, c.flags);
+    EXPECT_EQ(lastFlags, c.flags);
     EXPECT_EQ(skin.Width(), c.expected.right - c.expected.left);
     EXPECT_EQ(skin.Height(), height);
     int w = 0, h = 0;
@@ -182,7 +201,6 @@ TEST_F(CrystalSkinTest, MoveKeepsWhatIsNotGiven) {
     EXPECT_EQ(w, skin.Width());
     EXPECT_EQ(h, skin.Height());
   }
-  g_setWindowPos = nullptr;
 }
 
 TEST_F(CrystalSkinTest, ShowAndHide) {
@@ -200,7 +218,7 @@ TEST_F(CrystalSkinTest, UnattachedSkinTouchesNoDeviceContext) {
   ASSERT_TRUE(ledger.Installed());
   skin.SetColorStyle(4);
   EXPECT_EQ(skin.GetColorStyle(), 0);
-  EXPECT_TRUE(GdiLedger::Calls().empty());
+  EXPECT_TRUE(ledger.Calls().empty());
 }
 
 // Nothing is kept between paints: each one makes its memory bitmap, fonts
@@ -222,9 +240,9 @@ TEST_F(CrystalSkinTest, AThousandPaintsLeaveNoGdiObjectBehind) {
     }
   }
   std::string left;
-  for (const auto& [handle, maker] : GdiLedger::Live()) left += maker + " ";
-  EXPECT_TRUE(GdiLedger::Live().empty()) << "still alive: " << left;
-  auto& calls = GdiLedger::Calls();
+  for (const auto& [handle, maker] : ledger.Live(GdiLedger::Family::Gdi)) left += maker + " ";
+  EXPECT_TRUE(ledger.Live(GdiLedger::Family::Gdi).empty()) << "still alive: " << left;
+  auto& calls = ledger.Calls();
   EXPECT_EQ(calls["CreateCompatibleBitmap"], rounds) << "one memory bitmap per paint";
   EXPECT_EQ(calls["CreateCompatibleDC"], rounds);
   EXPECT_EQ(calls["BitBlt"], rounds) << "one copy to the control per paint";

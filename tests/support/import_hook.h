@@ -7,6 +7,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace tvtest {
 
@@ -69,6 +71,41 @@ class ImportHook {
 
   void** slot_ = nullptr;
   void* original_ = nullptr;
+};
+
+// While it lives, the test executable's calls of one imported function go
+// to a stand-in that the test gives, with the real function as its first
+// argument; what it records, the test keeps itself. Named by its result and
+// argument types, e.g.
+//   std::vector<UINT_PTR> killed;
+//   Intercept<BOOL, HWND, UINT_PTR> kill("user32.dll", "KillTimer", [&](auto real, HWND window, UINT_PTR id) {
+//     killed.push_back(id);
+//     return real(window, id);
+//   });
+// One intercept of a signature at a time.
+template <class R, class... A>
+class Intercept {
+ public:
+  using Real = R(WINAPI*)(A...);
+  using StandIn = std::function<R(Real real, A... args)>;
+
+  Intercept(const char* dll, const char* function, StandIn standIn)
+      : standIn_(std::move(standIn)), hook_(dll, function, reinterpret_cast<void*>(&Call)) {
+    self_ = this;
+  }
+  ~Intercept() { self_ = nullptr; }
+  Intercept(const Intercept&) = delete;
+  Intercept& operator=(const Intercept&) = delete;
+
+  bool Installed() const { return hook_.Installed(); }
+  Real Original() const { return hook_.Original<Real>(); }
+
+ private:
+  static R WINAPI Call(A... args) { return self_->standIn_(self_->Original(), args...); }
+
+  static inline Intercept* self_ = nullptr;
+  StandIn standIn_;
+  ImportHook hook_;
 };
 
 }  // namespace tvtest

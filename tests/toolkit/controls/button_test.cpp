@@ -246,26 +246,22 @@ TEST_F(Button, AClickReachesTheWindowsClickRoutineWithKindTwo) {
   }));
 }
 
-// Messages 10240 the toolkit sends, as (control id, character).
-std::vector<std::pair<WPARAM, LPARAM>> g_accelerators;
-ImportHook* g_sendHook = nullptr;
-LRESULT WINAPI RecordSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == tk::WM_TK_SETACCELERATOR) g_accelerators.emplace_back(wParam, lParam);
-  return g_sendHook->Original<decltype(&RecordSend)>()(window, message, wParam, lParam);
-}
-
 TEST_F(Button, AmpersandRegistersItsCharacterThroughMessage10240AndAltClicks) {
   tk::Ex_Window window;
   HWND handle = Open(window);
   window.SetOnClick(RecordClickKind);
-  ImportHook hook("user32.dll", "SendMessageA", reinterpret_cast<void*>(&RecordSend));
-  g_sendHook = &hook;
+  // Messages 10240 the toolkit sends, as (control id, character).
+  std::vector<std::pair<WPARAM, LPARAM>> accelerators;
+  Intercept<LRESULT, HWND, UINT, WPARAM, LPARAM> hook(
+      "user32.dll", "SendMessageA", [&](auto real, HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == tk::WM_TK_SETACCELERATOR) accelerators.emplace_back(wParam, lParam);
+        return real(target, message, wParam, lParam);
+      });
   ASSERT_TRUE(hook.Installed());
-  g_accelerators.clear();
   tk::Ex_Button open, plain;
   const int id = open.Create(handle, "打开(&O)", 20, 20, 80, 30);
   plain.Create(handle, "取消", 120, 20, 80, 30);
-  EXPECT_EQ(g_accelerators, (std::vector<std::pair<WPARAM, LPARAM>>{{id, 'O'}})) << "none for a caption without &";
+  EXPECT_EQ(accelerators, (std::vector<std::pair<WPARAM, LPARAM>>{{id, 'O'}})) << "none for a caption without &";
   ASSERT_EQ(window.Accelerators().size(), 1u);
   EXPECT_EQ(window.Accelerators()[0].character, 'O');
   EXPECT_EQ(window.Accelerators()[0].controlId, id);

@@ -30,10 +30,24 @@ LRESULT RecordWindowCommand(HWND, UINT message, WPARAM wParam, LPARAM) {
 }
 
 class CaptionButton : public SkinnedWindowTest {
+ public:
+  struct Script {
+    std::set<const void*> liveParts;  // the probed parts alive now, and the one whose
+    std::string diedInItsHandler;     // destructor ran while its class handler still ran
+    HWND closeFromPaint = nullptr;    // a window a paint handler closes, once
+  };
+  // The running test's script.
+  static Script& Scripted() { return *script_; }
+
  protected:
   void SetUp() override {
     SkinnedWindowTest::SetUp();
+    script_ = &script;
     tk::InstallCaptionParts();
+  }
+  void TearDown() override {
+    SkinnedWindowTest::TearDown();
+    script_ = nullptr;
   }
 
   // 400 x 200, not maximised: margin 5, buttons at y 6 from x 353 leftwards.
@@ -53,6 +67,11 @@ class CaptionButton : public SkinnedWindowTest {
     }
     throw std::logic_error("no caption button of that kind");
   }
+
+  Script script;
+
+ private:
+  static inline Script* script_ = nullptr;
 };
 
 // The strip's cell over the window's background, pixel for pixel, one to
@@ -238,27 +257,24 @@ TEST_F(CaptionButton, FadesComeInAt153_204_255AndAPressAt204_255) {
 
 // ---- Parts let go while they paint ---------------------------------------
 
-// The probed parts alive now, and the one whose destructor ran while its
-// class handler was still running.
-std::set<const void*> g_liveParts;
-std::string g_diedInItsHandler;
-
 // A caption part's control as the factory makes it, counting the calls of
 // its class handler under way.
 template <class Kind>
 class ProbedControl : public Kind {
  public:
-  explicit ProbedControl(std::string name) : name_(std::move(name)) { g_liveParts.insert(this); }
+  explicit ProbedControl(std::string name) : name_(std::move(name)) {
+    CaptionButton::Scripted().liveParts.insert(this);
+  }
   ~ProbedControl() override {
-    if (calls_ > 0) g_diedInItsHandler = name_;
-    g_liveParts.erase(this);
+    if (calls_ > 0) CaptionButton::Scripted().diedInItsHandler = name_;
+    CaptionButton::Scripted().liveParts.erase(this);
   }
   using Kind::OnEvent;
   LRESULT OnEvent(tk::PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override {
     ++calls_;
     const void* self = this;
     const LRESULT result = Kind::OnEvent(at, message, wParam, lParam);
-    if (g_liveParts.count(self) != 0) --calls_;  // gone meanwhile: not touched again
+    if (CaptionButton::Scripted().liveParts.count(self) != 0) --calls_;  // gone meanwhile: not touched again
     return result;
   }
 
@@ -302,9 +318,8 @@ tk::CaptionFactory ProbedPartsFactory() {
   return factory;
 }
 
-HWND g_closeFromPaint = nullptr;
 void CloseFromPaint(int, int, WPARAM, LPARAM, int) {
-  if (HWND window = std::exchange(g_closeFromPaint, nullptr)) DestroyWindow(window);
+  if (HWND window = std::exchange(CaptionButton::Scripted().closeFromPaint, nullptr)) DestroyWindow(window);
 }
 
 // A control lying over half of a part has a paint handler that closes the
@@ -317,26 +332,26 @@ TEST_F(CaptionButton, APartWhosePaintClosesTheWindowStaysWholeUntilItsPaintRetur
     tk::InstallCaptionFactory(ProbedPartsFactory());
     tk::Ex_Window window;
     HWND handle = Open(window);
-    ASSERT_EQ(g_liveParts.size(), 4u) << "three buttons and the icon";
+    ASSERT_EQ(script.liveParts.size(), 4u) << "three buttons and the icon";
     tk::DrawnControl& part = icon ? window.CaptionIcon()->Control() : window.CaptionButtonList().at(0)->Control();
     const RectF r = part.Entry()->rect;
     ProbeControl above("above");
     above.record = false;
     above.Create(handle, RectF(r.X + r.Width / 2, r.Y, r.Width, r.Height));
     above.BindEvent(WM_PAINT, CloseFromPaint);
-    g_diedInItsHandler.clear();
-    g_closeFromPaint = handle;
+    script.diedInItsHandler.clear();
+    script.closeFromPaint = handle;
 
     if (icon) {
       window.RedrawControls(part.Id(), 1);
     } else {
       SendMessageA(handle, WM_MOUSEMOVE, 0, Point(static_cast<int>(r.X) + 4, static_cast<int>(r.Y) + 4));
     }
-    EXPECT_EQ(g_closeFromPaint, nullptr) << "the handler ran";
+    EXPECT_EQ(script.closeFromPaint, nullptr) << "the handler ran";
     EXPECT_FALSE(IsWindow(handle));
-    EXPECT_EQ(g_diedInItsHandler, "") << "a part was freed under its own running paint";
-    EXPECT_TRUE(g_liveParts.empty()) << "the parts are freed once the paint has returned";
-    g_closeFromPaint = nullptr;
+    EXPECT_EQ(script.diedInItsHandler, "") << "a part was freed under its own running paint";
+    EXPECT_TRUE(script.liveParts.empty()) << "the parts are freed once the paint has returned";
+    script.closeFromPaint = nullptr;
   }
 }
 

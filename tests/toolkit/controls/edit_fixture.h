@@ -131,10 +131,26 @@ inline float CellX(const tk::Ex_Edit& edit, float cells) {
 }
 
 class EditTest : public SkinnedWindowTest {
+ public:
+  // What a test asks of a box's paint hook and what it saw.
+  struct Script {
+    tk::Ex_Edit* painted = nullptr;  // the box whose paints are watched ...
+    float paintedScroll = 1;         // ... and the scroll of its last paint
+    tk::Ex_Edit* removedByHook = nullptr;  // a box its own paint hook removes ...
+    int hookCalls = 0;                     // ... on the hook's second call
+  };
+  // The running test's script.
+  static Script& Scripted() { return *script_; }
+
  protected:
   void SetUp() override {
     SkinnedWindowTest::SetUp();
+    script_ = &script;
     ParkCursor();
+  }
+  void TearDown() override {
+    SkinnedWindowTest::TearDown();
+    script_ = nullptr;
   }
 
   // An opaque window without caption parts (or layered at opacity 255)
@@ -152,6 +168,11 @@ class EditTest : public SkinnedWindowTest {
     Log().Clear();
     return handle;
   }
+
+  Script script;
+
+ private:
+  static inline Script* script_ = nullptr;
 };
 
 }  // namespace tvtest

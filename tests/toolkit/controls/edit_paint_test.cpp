@@ -6,7 +6,6 @@
 
 #include "edit_fixture.h"
 #include "tests/support/gdi_ledger.h"
-#include "tests/support/gdiplus_ledger.h"
 #include "tests/support/leak_rounds.h"
 
 namespace tvtest {
@@ -191,13 +190,12 @@ TEST_F(EditTest, OnALayeredWindowTheCaretIsDrawnOnThePresentationSurface) {
 
 // ---- Re-entrancy ---------------------------------------------------------
 
-Ex_Edit* g_removedByHook = nullptr;
-int g_hookCalls = 0;
 void RemovingHook(int windowIndex, int position) {
-  ++g_hookCalls;
+  EditTest::Script& script = EditTest::Scripted();
+  ++script.hookCalls;
   const tk::ControlEntry* entry = tk::ControlEntryAt(windowIndex, position);
-  EXPECT_TRUE(entry != nullptr && entry->control == g_removedByHook) << "called with the box's place";
-  if (g_hookCalls > 1 && g_removedByHook != nullptr) g_removedByHook->Remove();
+  EXPECT_TRUE(entry != nullptr && entry->control == script.removedByHook) << "called with the box's place";
+  if (script.hookCalls > 1 && script.removedByHook != nullptr) script.removedByHook->Remove();
 }
 
 TEST_F(EditTest, APaintHookThatRemovesTheBoxEndsTypingAndPastingSafely) {
@@ -208,18 +206,18 @@ TEST_F(EditTest, APaintHookThatRemovesTheBoxEndsTypingAndPastingSafely) {
   edit.Create(handle, "", 20, 40, 150, 24);
   after.Create(handle, "", 20, 80, 100, 20);
   Focus(handle, edit);
-  g_removedByHook = &edit;
-  g_hookCalls = 1;  // the next paint removes it
+  script.removedByHook = &edit;
+  script.hookCalls = 1;  // the next paint removes it
   edit.SetPaintHook(RemovingHook);
   PutUnicodeOnClipboard(L"abcdef");
   Key(handle, 'V', {VK_CONTROL});
-  EXPECT_EQ(g_hookCalls, 2) << "the paste stopped with the box";
+  EXPECT_EQ(script.hookCalls, 2) << "the paste stopped with the box";
   EXPECT_EQ(edit.IsCreated(), 0);
   EXPECT_EQ(edit.Text(), "") << "its text went with it";
   EXPECT_EQ(after.Position(), 2);
   Type(handle, "x");
   EXPECT_EQ(after.Text(), "") << "no focus left behind";
-  g_removedByHook = nullptr;
+  script.removedByHook = nullptr;
 
   // Created again, the same object works as new.
   edit.SetPaintHook(nullptr);
@@ -234,9 +232,8 @@ TEST_F(EditTest, APaintHookThatRemovesTheBoxEndsTypingAndPastingSafely) {
 TEST_F(EditTest, AThousandBoxesCreatedUsedAndRemovedLeaveNoObjectBehind) {
   tk::Ex_Window window;
   HWND handle = Open(window);
-  GdiplusLedger gdiplus;
   // Only what this program imports can be called; the rest needs no hook.
-  GdiLedger gdi;
+  GdiLedger ledger;
   // The application keeps its box objects for the whole run: what a box
   // made must go when it is removed, not when the object goes.
   Ex_Edit edit;
@@ -252,12 +249,14 @@ TEST_F(EditTest, AThousandBoxesCreatedUsedAndRemovedLeaveNoObjectBehind) {
     }
     edit.Remove();
   }
-  EXPECT_EQ(GdiplusLedger::Made()["GdipCloneStringFormat"], rounds) << "the hooks saw the boxes";
-  EXPECT_EQ(GdiplusLedger::Made()["GdipCreateFont"], rounds / 2);
-  EXPECT_GT(GdiLedger::Calls()["BitBlt"], rounds);
-  EXPECT_TRUE(GdiplusLedger::Live().empty()) << GdiplusLedger::Live().size() << " GDI+ objects left, e.g. "
-                                             << GdiplusLedger::Live().begin()->second;
-  EXPECT_TRUE(GdiLedger::Live().empty()) << GdiLedger::Live().size() << " GDI objects left";
+  EXPECT_EQ(ledger.Made()["GdipCloneStringFormat"], rounds) << "the hooks saw the boxes";
+  EXPECT_EQ(ledger.Made()["GdipCreateFont"], rounds / 2);
+  EXPECT_GT(ledger.Calls()["BitBlt"], rounds);
+  const auto gdiplusLeft = ledger.Live(GdiLedger::Family::Gdiplus);
+  EXPECT_TRUE(gdiplusLeft.empty()) << gdiplusLeft.size() << " GDI+ objects left, e.g. "
+                                   << (gdiplusLeft.empty() ? "" : gdiplusLeft.begin()->second);
+  const auto gdiLeft = ledger.Live(GdiLedger::Family::Gdi);
+  EXPECT_TRUE(gdiLeft.empty()) << gdiLeft.size() << " GDI objects left";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "toolkit/core/colour.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/globals.h"
-#include "tests/support/gdiplus_ledger.h"
+#include "tests/support/gdi_ledger.h"
 
 namespace tvtest {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(Label, AutoContrastTurnsTheTextWhiteOnDarkAndBlackOnLightKeepingItsAlpha)
 TEST_F(Label, AFontArgumentMakesAFontOfItsOwnFreedWhenTheLabelGoes) {
   tk::Ex_Window window;
   HWND handle = Open(window);
-  GdiplusLedger ledger;
+  GdiLedger ledger;
   tk::GpFont* own = nullptr;
   {
     tk::Ex_Label shared, sized;
@@ -131,10 +131,10 @@ TEST_F(Label, AFontArgumentMakesAFontOfItsOwnFreedWhenTheLabelGoes) {
     const Ink large = InkBetween(BackBuffer(window), Background(window), {80, 10, 140, 40});
     EXPECT_GT(large.Height(), small.Height() * 3 / 2);
     sized.Remove();
-    EXPECT_EQ(GdiplusLedger::DeletedBy("GdipDeleteFont", own), 1) << "freed on WM_DESTROY";
+    EXPECT_EQ(ledger.ReleasedBy("GdipDeleteFont", own), 1) << "freed on WM_DESTROY";
   }
-  EXPECT_EQ(GdiplusLedger::DeletedBy("GdipDeleteFont", own), 1) << "once";
-  EXPECT_EQ(GdiplusLedger::DeletedBy("GdipDeleteFont", tk::DefaultFont), 0) << "the shared default font is never freed";
+  EXPECT_EQ(ledger.ReleasedBy("GdipDeleteFont", own), 1) << "once";
+  EXPECT_EQ(ledger.ReleasedBy("GdipDeleteFont", tk::DefaultFont), 0) << "the shared default font is never freed";
 }
 
 LRESULT EatDrag(HWND, UINT message, WPARAM wParam, LPARAM) {

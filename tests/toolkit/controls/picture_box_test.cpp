@@ -15,14 +15,6 @@ namespace {
 
 using tk::RectF;
 
-// SetTimer calls of the code under test, as (id, interval).
-std::vector<std::pair<UINT_PTR, UINT>> g_timers;
-ImportHook* g_setTimer = nullptr;
-UINT_PTR WINAPI RecordSetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure) {
-  g_timers.emplace_back(id, interval);
-  return g_setTimer->Original<decltype(&RecordSetTimer)>()(window, id, interval, procedure);
-}
-
 constexpr std::uint32_t kGround = Premultiply(0xFE996633);
 constexpr std::array<std::uint32_t, 4> kPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
 
@@ -32,34 +24,46 @@ std::vector<unsigned char> ThreeFrames(std::uint16_t d0, std::uint16_t d1, std::
 }
 
 class PictureBox : public SkinnedWindowTest {
+ public:
+  // What the overlay routine of a test makes while the window composes.
+  static tk::Ex_PictureBox*& LatePicture() { return *latePicture_; }
+
  protected:
   void SetUp() override {
     SkinnedWindowTest::SetUp();
-    hook_ = std::make_unique<ImportHook>("user32.dll", "SetTimer", reinterpret_cast<void*>(&RecordSetTimer));
-    g_setTimer = hook_.get();
-    ASSERT_TRUE(hook_->Installed());
+    latePicture_ = &latePicture;
+    ASSERT_TRUE(setTimer_.Installed());
   }
   void TearDown() override {
-    hook_.reset();
-    g_setTimer = nullptr;
     SkinnedWindowTest::TearDown();
+    latePicture_ = nullptr;
   }
   HWND Open(tk::Ex_Window& window) {
     HWND handle = Skin(window, 300, 200, {.keyColour = 0x336699, .captionButtons = 0, .controlFades = 0, .fixedSize = 1});
-    g_timers.clear();
+    timers.clear();
     return handle;
   }
   // The intervals the picture's timer was armed with.
-  static std::vector<UINT> Intervals(const tk::Ex_Control& control) {
+  std::vector<UINT> Intervals(const tk::Ex_Control& control) const {
     std::vector<UINT> intervals;
     const UINT_PTR id = tk::ControlTimerId(control.GetWindowIndex(), control.Position());
-    for (const auto& [timer, interval] : g_timers) {
+    for (const auto& [timer, interval] : timers) {
       if (timer == id) intervals.push_back(interval);
     }
     return intervals;
   }
 
-  std::unique_ptr<ImportHook> hook_;
+  // SetTimer calls of the code under test while the test runs, as (id, interval).
+  std::vector<std::pair<UINT_PTR, UINT>> timers;
+  tk::Ex_PictureBox* latePicture = nullptr;
+
+ private:
+  Intercept<UINT_PTR, HWND, UINT_PTR, UINT, TIMERPROC> setTimer_{
+      "user32.dll", "SetTimer", [this](auto real, HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure) {
+        timers.emplace_back(id, interval);
+        return real(window, id, interval, procedure);
+      }};
+  static inline tk::Ex_PictureBox** latePicture_ = nullptr;
 };
 
 TEST_F(PictureBox, AStillPictureIsStretchedOnEveryPaintAndStartsNoTimer) {
@@ -161,11 +165,11 @@ TEST_F(PictureBox, WhileAnimatingARepaintDrawsNothingByItself) {
   const std::vector<unsigned char> gif = ThreeFrames(10, 10, 10);
   picture.CreateFromBytes(handle, 20, 20, 32, 32, gif, {.animate = 1});
   SendMessageA(handle, WM_TIMER, TimerOf(picture), 0);  // now on frame 1
-  g_timers.clear();
+  timers.clear();
   BlendRecorder blends;
   picture.Redraw();
   EXPECT_TRUE(BlendRecorder::Blends().empty());
-  EXPECT_TRUE(g_timers.empty());
+  EXPECT_TRUE(timers.empty());
   EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, 0xFF00FF00, 2)) << "still frame 1";
 
   // Animate 0: the next tick ends the chain; each paint then shows frame 0.
@@ -181,22 +185,22 @@ TEST_F(PictureBox, WhileAnimatingARepaintDrawsNothingByItself) {
   KillTimer(handle, TimerOf(picture));
 }
 
-tk::Ex_PictureBox* g_latePicture = nullptr;
 void CreatePictureWhileComposing(HWND handle, tk::GpGraphics*, HDC, int, int) {
-  if (g_latePicture == nullptr || g_latePicture->IsCreated()) return;
+  tk::Ex_PictureBox* picture = PictureBox::LatePicture();
+  if (picture == nullptr || picture->IsCreated()) return;
   static const std::vector<unsigned char> gif = ThreeFrames(10, 10, 10);
-  g_latePicture->CreateFromBytes(handle, 20, 20, 32, 32, gif, {.animate = 1});
+  picture->CreateFromBytes(handle, 20, 20, 32, 32, gif, {.animate = 1});
 }
 
 TEST_F(PictureBox, AnAnimationAskedToStartWhileTheWindowComposesStartsWithTheFrame) {
   tk::Ex_Window window;
   HWND handle = Open(window);
   tk::Ex_PictureBox picture;
-  g_latePicture = &picture;
+  latePicture = &picture;
   window.SetOnPaintOverlay(CreatePictureWhileComposing);
   window.Redraw();
   window.SetOnPaintOverlay(nullptr);
-  g_latePicture = nullptr;
+  latePicture = nullptr;
   ASSERT_TRUE(picture.IsCreated());
   EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, 0xFFFF0000, 2)) << "drawn with the frame";
   EXPECT_NE(TimerOf(picture), 0u) << "and running";

@@ -11,7 +11,6 @@
 #include "toolkit/controls/ex_link_label.h"
 #include "toolkit/controls/ex_picture_box.h"
 #include "tests/support/gdi_ledger.h"
-#include "tests/support/gdiplus_ledger.h"
 #include "tests/support/gif_writer.h"
 #include "tests/support/leak_rounds.h"
 
@@ -30,7 +29,9 @@ struct Counts {
   size_t gdi;
   size_t gdiplus;
 };
-Counts Alive() { return {GdiLedger::Live().size(), GdiplusLedger::Live().size()}; }
+Counts Alive(const GdiLedger& ledger) {
+  return {ledger.Live(GdiLedger::Family::Gdi).size(), ledger.Live(GdiLedger::Family::Gdiplus).size()};
+}
 
 TEST_F(Resources, NoGdiOrGdiplusObjectGrowsOverAThousandCyclesOfEachKind) {
   tk::Ex_Window window;
@@ -92,22 +93,21 @@ TEST_F(Resources, NoGdiOrGdiplusObjectGrowsOverAThousandCyclesOfEachKind) {
        }},
   };
 
-  GdiLedger gdi;
-  GdiplusLedger gdiplus;
+  GdiLedger ledger;
   for (const char* needed : {"GdipCreateFont", "GdipDeleteFont", "GdipCreateSolidFill", "GdipDeleteBrush",
                              "GdipCloneStringFormat", "GdipDeleteStringFormat", "GdipLoadImageFromStream",
                              "GdipDisposeImage", "GdipCreatePath", "GdipDeletePath"}) {
-    const auto missing = gdiplus.Missing();
+    const auto missing = ledger.Missing();
     ASSERT_EQ(std::count(missing.begin(), missing.end(), needed), 0) << needed << " is not hooked";
   }
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     for (int i = 0; i < 5; ++i) kind.cycle();
-    const Counts before = Alive();
+    const Counts before = Alive(ledger);
     for (int i = 0; i < LeakRounds(1000); ++i) kind.cycle();
-    const Counts after = Alive();
+    const Counts after = Alive(ledger);
     EXPECT_EQ(after.gdi, before.gdi);
-    EXPECT_EQ(after.gdiplus, before.gdiplus) << "GDI+ objects left: " << GdiplusLedger::Live().size();
+    EXPECT_EQ(after.gdiplus, before.gdiplus) << "GDI+ objects left: " << after.gdiplus;
   }
   EXPECT_EQ(EntryOf(window).controls.size(), 2u) << "only the close button and the icon are left";
 }
@@ -115,9 +115,8 @@ TEST_F(Resources, NoGdiOrGdiplusObjectGrowsOverAThousandCyclesOfEachKind) {
 TEST_F(Resources, WindowsWithTheirCaptionPartsComeAndGoWithoutLeaving) {
   HWND handle = MakeTopLevel(300, 150, WS_POPUP | WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
   handles_.push_back(handle);
-  GdiLedger gdi;
-  GdiplusLedger gdiplus;
-  const Counts before = Alive();
+  GdiLedger ledger;
+  const Counts before = Alive(ledger);
   // Each window makes a back buffer of the largest window size: a few do.
   for (int i = 0; i < 6; ++i) {
     tk::Ex_Window window;
@@ -127,7 +126,7 @@ TEST_F(Resources, WindowsWithTheirCaptionPartsComeAndGoWithoutLeaving) {
     SendMessageA(handle, WM_MOUSEMOVE, 0, Point(260, 10));
     window.Close();
   }
-  const Counts after = Alive();
+  const Counts after = Alive(ledger);
   EXPECT_EQ(after.gdi, before.gdi);
   EXPECT_EQ(after.gdiplus, before.gdiplus);
 }

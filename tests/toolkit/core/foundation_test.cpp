@@ -15,7 +15,7 @@
 #include "toolkit/core/text.h"
 #include "toolkit/core/timer.h"
 #include "toolkit/core/window_icon.h"
-#include "tests/support/gdi_tally.h"
+#include "tests/support/gdi_ledger.h"
 #include "tests/support/import_hook.h"
 #include "tests/support/pixels.h"
 #include "tests/support/toolkit_env.h"
@@ -256,29 +256,25 @@ TEST(WindowIcon, SmallThenBigThenClassIcon) {
 
 // ---- timers ----------------------------------------------------------------
 
-// Every SetTimer call the toolkit makes, as (id, interval). While the hook is
-// in, SetTimer by name would come back here: the original is called instead.
-std::vector<std::pair<UINT_PTR, UINT>> g_timerCalls;
-decltype(&SetTimer) g_realSetTimer = nullptr;
-UINT_PTR WINAPI RecordingSetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC proc) {
-  g_timerCalls.emplace_back(id, interval);
-  return g_realSetTimer(window, id, interval, proc);
-}
-
 TEST(Timer, IntervalPassedToTheSystem) {
   HWND window = CreateWindowExA(0, "Ex_DirectUI", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(window, nullptr);
-  g_timerCalls.clear();
+  // Every SetTimer call the toolkit makes, as (id, interval). While the hook
+  // is in, SetTimer by name would come back here: the original is called.
+  std::vector<std::pair<UINT_PTR, UINT>> timerCalls;
   {
-    tvtest::ImportHook hook("user32.dll", "SetTimer", reinterpret_cast<void*>(&RecordingSetTimer));
+    tvtest::Intercept<UINT_PTR, HWND, UINT_PTR, UINT, TIMERPROC> hook(
+        "user32.dll", "SetTimer", [&](auto real, HWND handle, UINT_PTR id, UINT interval, TIMERPROC proc) {
+          timerCalls.emplace_back(id, interval);
+          return real(handle, id, interval, proc);
+        });
     ASSERT_TRUE(hook.Installed());
-    g_realSetTimer = hook.Original<decltype(&SetTimer)>();
     EXPECT_EQ(tk::StartTimer(window, 444660), 444660u);
     EXPECT_EQ(tk::StartTimer(window, 65537, 250), 65537u);
   }
   const std::vector<std::pair<UINT_PTR, UINT>> expected = {{444660, 80}, {65537, 250}};
-  EXPECT_EQ(g_timerCalls, expected) << "(id, interval) as passed to SetTimer";
+  EXPECT_EQ(timerCalls, expected) << "(id, interval) as passed to SetTimer";
   KillTimer(window, 444660);
   KillTimer(window, 65537);
   DestroyWindow(window);
@@ -334,14 +330,14 @@ TEST(Surface, RemakeReleasesThePreviousBitmapAndKeepsTheDc) {
   ASSERT_TRUE(surface.Make(nullptr, 30, 20));
   const HDC dc = surface.Dc();
   const HBITMAP first = surface.Bitmap();
-  tvtest::GdiTally tally;
+  tvtest::GdiLedger ledger;
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(surface.Make(nullptr, 40 + i, 25));
   EXPECT_EQ(surface.Dc(), dc);
   EXPECT_EQ(surface.Width(), 59);
   EXPECT_EQ(surface.Height(), 25);
   EXPECT_EQ(Describe(surface.Bitmap()).bitmap.bmWidth, 59);
   EXPECT_EQ(GetObjectType(first), 0u) << "the first bitmap was deleted";
-  EXPECT_EQ(tvtest::GdiTally::Live().size(), 1u) << "of 20 bitmaps made, only the current one is alive";
+  EXPECT_EQ(ledger.Live(tvtest::GdiLedger::Family::Gdi).size(), 1u) << "of 20 bitmaps made, only the current one is alive";
 
   EXPECT_FALSE(surface.Make(nullptr, 0, 25)) << "an empty size makes no bitmap";
   EXPECT_EQ(surface.Bitmap(), nullptr);
@@ -352,7 +348,7 @@ TEST(Surface, RemakeReleasesThePreviousBitmapAndKeepsTheDc) {
   EXPECT_EQ(surface.Dc(), nullptr);
   moved.Release();
   EXPECT_EQ(GetObjectType(dc), 0u) << "Release deletes the DC";
-  EXPECT_TRUE(tvtest::GdiTally::Live().empty());
+  EXPECT_TRUE(ledger.Live(tvtest::GdiLedger::Family::Gdi).empty());
 }
 
 TEST(Surface, GdiplusDrawsIntoTheSection) {

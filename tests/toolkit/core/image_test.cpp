@@ -26,65 +26,54 @@ using tvtest::Hex;
 using tvtest::PixelAt;
 
 // ---- call recording --------------------------------------------------------
-// The frees (and the block allocations) the image makes, in order, with
-// handles named by the test: "GdipDisposeImage(first)", "GlobalFree(block 1)".
 
-std::map<const void*, std::string> g_names;
-tv_test::CallLog g_calls;
-int g_blocks = 0;
-decltype(&tk::GdipDisposeImage) g_realDispose = nullptr;
-decltype(&GlobalFree) g_realGlobalFree = nullptr;
-decltype(&GlobalAlloc) g_realGlobalAlloc = nullptr;
-decltype(&tk::GdipCreateBitmapFromHICON) g_realFromIcon = nullptr;
-
-std::string NameOf(const void* p) {
-  auto it = g_names.find(p);
-  return it == g_names.end() ? "other" : it->second;
-}
-
-GpStatus WINGDIPAPI RecordDispose(GpImage* image) {
-  g_calls.push_back("GdipDisposeImage(" + NameOf(image) + ")");
-  return g_realDispose(image);
-}
-HGLOBAL WINAPI RecordGlobalFree(HGLOBAL block) {
-  g_calls.push_back("GlobalFree(" + NameOf(block) + ")");
-  return g_realGlobalFree(block);
-}
-HGLOBAL WINAPI RecordGlobalAlloc(UINT flags, SIZE_T size) {
-  HGLOBAL block = g_realGlobalAlloc(flags, size);
-  g_names[block] = "block " + std::to_string(++g_blocks);
-  g_calls.push_back("GlobalAlloc -> " + g_names[block]);
-  return block;
-}
-GpStatus WINGDIPAPI RecordFromIcon(HICON icon, GpBitmap** bitmap) {
-  g_calls.push_back("GdipCreateBitmapFromHICON");
-  return g_realFromIcon(icon, bitmap);
-}
-
-// Installs the recorders for one test and clears the log.
+// The frees (and the block allocations) the image makes while it lives, in
+// order, with handles named by the test: "GdipDisposeImage(first)",
+// "GlobalFree(block 1)".
 class Recording {
  public:
   Recording()
-      : dispose_("gdiplus.dll", "GdipDisposeImage", reinterpret_cast<void*>(&RecordDispose)),
-        free_("kernel32.dll", "GlobalFree", reinterpret_cast<void*>(&RecordGlobalFree)),
-        alloc_("kernel32.dll", "GlobalAlloc", reinterpret_cast<void*>(&RecordGlobalAlloc)),
-        fromIcon_("gdiplus.dll", "GdipCreateBitmapFromHICON", reinterpret_cast<void*>(&RecordFromIcon)) {
-    g_realDispose = dispose_.Original<decltype(g_realDispose)>();
-    g_realGlobalFree = free_.Original<decltype(g_realGlobalFree)>();
-    g_realGlobalAlloc = alloc_.Original<decltype(g_realGlobalAlloc)>();
-    g_realFromIcon = fromIcon_.Original<decltype(g_realFromIcon)>();
-    g_calls.clear();
-    g_names.clear();
-    g_blocks = 0;
-  }
+      : dispose_("gdiplus.dll", "GdipDisposeImage",
+                 [this](auto real, GpImage* image) {
+                   calls.push_back("GdipDisposeImage(" + NameOf(image) + ")");
+                   return real(image);
+                 }),
+        free_("kernel32.dll", "GlobalFree",
+              [this](auto real, HGLOBAL block) {
+                calls.push_back("GlobalFree(" + NameOf(block) + ")");
+                return real(block);
+              }),
+        alloc_("kernel32.dll", "GlobalAlloc",
+               [this](auto real, UINT flags, SIZE_T size) {
+                 HGLOBAL block = real(flags, size);
+                 names_[block] = "block " + std::to_string(++blocks_);
+                 calls.push_back("GlobalAlloc -> " + names_[block]);
+                 return block;
+               }),
+        fromIcon_("gdiplus.dll", "GdipCreateBitmapFromHICON", [this](auto real, HICON icon, GpBitmap** bitmap) {
+          calls.push_back("GdipCreateBitmapFromHICON");
+          return real(icon, bitmap);
+        }) {}
   bool Installed() const {
     return dispose_.Installed() && free_.Installed() && alloc_.Installed() && fromIcon_.Installed();
   }
-  static void Name(const void* p, const std::string& name) { g_names[p] = name; }
-  static void Clear() { g_calls.clear(); }
+  void Name(const void* p, const std::string& name) { names_[p] = name; }
+  void Clear() { calls.clear(); }
+
+  tv_test::CallLog calls;
 
  private:
-  tvtest::ImportHook dispose_, free_, alloc_, fromIcon_;
+  std::string NameOf(const void* p) const {
+    auto it = names_.find(p);
+    return it == names_.end() ? "other" : it->second;
+  }
+
+  std::map<const void*, std::string> names_;
+  int blocks_ = 0;
+  tvtest::Intercept<GpStatus, GpImage*> dispose_;
+  tvtest::Intercept<HGLOBAL, HGLOBAL> free_;
+  tvtest::Intercept<HGLOBAL, UINT, SIZE_T> alloc_;
+  tvtest::Intercept<GpStatus, HICON, GpBitmap**> fromIcon_;
 };
 
 // ---- fixtures --------------------------------------------------------------
@@ -133,7 +122,7 @@ TEST(ImageBytes, EmptyOrUndecodableBytesLeaveTheObjectEmpty) {
   const unsigned char junk[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
   EXPECT_EQ(image.LoadFromBytes(junk), nullptr);
   EXPECT_EQ(image.Handle(), nullptr);
-  EXPECT_TRUE(tv_test::SameCalls({"GlobalAlloc -> block 1", "GlobalFree(block 1)"}, g_calls))
+  EXPECT_TRUE(tv_test::SameCalls({"GlobalAlloc -> block 1", "GlobalFree(block 1)"}, recording.calls))
       << "the block of a failed load is freed at once";
 }
 
@@ -154,10 +143,10 @@ TEST(ImageBytes, LoadingTwiceReleasesTheFirstBeforeTheSecondLoad) {
   tk::Ex_Image image;
   GpImage* first = image.LoadFromBytes(PngBytes());
   ASSERT_NE(first, nullptr);
-  Recording::Name(first, "first");
+  recording.Name(first, "first");
   GpImage* second = image.LoadFromBytes(ThreeFrameGif());
   ASSERT_NE(second, nullptr);
-  Recording::Name(second, "second");
+  recording.Name(second, "second");
   image.Release();
   image.Release();  // harmless on an empty object
   EXPECT_TRUE(tv_test::SameCalls(
@@ -169,7 +158,7 @@ TEST(ImageBytes, LoadingTwiceReleasesTheFirstBeforeTheSecondLoad) {
           "GdipDisposeImage(second)",
           "GlobalFree(block 2)",
       },
-      g_calls));
+      recording.calls));
 }
 
 // ---- GIF frames --------------------------------------------------------------
@@ -229,7 +218,7 @@ TEST(ImageIcon, SoftAlphaIsKeptThroughTheBackingBitmap) {
   tk::Ex_Image image;
   GpImage* handle = image.LoadFromIcon(icon.get());
   ASSERT_NE(handle, nullptr);
-  Recording::Name(handle, "icon image");
+  recording.Name(handle, "icon image");
   EXPECT_EQ(image.Width(), 16u);
   EXPECT_EQ(image.Height(), 16u);
   EXPECT_TRUE(PixelAt(image, 8, 8, 0xFFFF0000));
@@ -239,7 +228,7 @@ TEST(ImageIcon, SoftAlphaIsKeptThroughTheBackingBitmap) {
 
   // The image reads the backing bitmap's pixels, so it is disposed first.
   image.Release();
-  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(icon image)", "GdipDisposeImage(other)"}, g_calls))
+  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(icon image)", "GdipDisposeImage(other)"}, recording.calls))
       << "no GdipCreateBitmapFromHICON on this path; image, then backing bitmap";
 }
 
@@ -272,12 +261,12 @@ TEST(ImageIcon, HardAlphaAndLowDepthIconsGoThroughGdiplus) {
     tk::Ex_Image image;
     GpImage* handle = image.LoadFromIcon(c.icon.get());
     ASSERT_NE(handle, nullptr);
-    Recording::Name(handle, "icon image");
+    recording.Name(handle, "icon image");
     EXPECT_TRUE(PixelAt(image, 8, 8, 0xFFFF0000));
     EXPECT_EQ(tvtest::Alpha(image.Pixel(0, 8)), 0) << "the mask makes the rim transparent";
     image.Release();
-    if (c.alsoAllowed && g_calls == *c.alsoAllowed) continue;
-    EXPECT_TRUE(tv_test::SameCalls(*c.expected, g_calls)) << "converted by GDI+, nothing else kept";
+    if (c.alsoAllowed && recording.calls == *c.alsoAllowed) continue;
+    EXPECT_TRUE(tv_test::SameCalls(*c.expected, recording.calls)) << "converted by GDI+, nothing else kept";
   }
 }
 
@@ -339,20 +328,20 @@ TEST(ImageHandles, CopiesShareTheImageAndFreeItOnce) {
   tk::Ex_Image original;
   GpImage* handle = original.LoadFromBytes(ThreeFrameGif());
   ASSERT_NE(handle, nullptr);
-  Recording::Name(handle, "gif");
-  Recording::Clear();
+  recording.Name(handle, "gif");
+  recording.Clear();
   {
     tk::Ex_Image copy = original.Copy();
     EXPECT_EQ(copy.Handle(), handle);
     original.Release();
     EXPECT_EQ(original.Handle(), nullptr);
-    EXPECT_TRUE(g_calls.empty()) << "the copy still holds the image";
+    EXPECT_TRUE(recording.calls.empty()) << "the copy still holds the image";
     ASSERT_TRUE(copy.SelectFrame(1)) << "and its encoded bytes";
     EXPECT_TRUE(PixelAt(copy, 0, 0, 0xFF00FF00));
     copy.Destroy();
     copy.Release();
   }
-  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(gif)", "GlobalFree(block 1)"}, g_calls));
+  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(gif)", "GlobalFree(block 1)"}, recording.calls));
 }
 
 TEST(ImageHandles, SetHandleAdoptsAndReleasesThePreviousImage) {
@@ -361,35 +350,35 @@ TEST(ImageHandles, SetHandleAdoptsAndReleasesThePreviousImage) {
   tk::GdipCreateBitmapFromScan0(4, 4, 0, PixelFormat32bppARGB, nullptr, &a);
   tk::GdipCreateBitmapFromScan0(5, 5, 0, PixelFormat32bppARGB, nullptr, &b);
   ASSERT_TRUE(a && b);
-  Recording::Name(a, "a");
-  Recording::Name(b, "b");
+  recording.Name(a, "a");
+  recording.Name(b, "b");
   {
     tk::Ex_Image image;
     image.SetHandle(a);
     EXPECT_EQ(image.Width(), 4u);
     image.SetHandle(a);  // the same handle again: nothing to free
-    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(recording.calls.empty());
     image.SetHandle(b);  // a has no other holder now
     EXPECT_EQ(image.Width(), 5u);
   }
-  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(a)", "GdipDisposeImage(b)"}, g_calls));
+  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(a)", "GdipDisposeImage(b)"}, recording.calls));
 
   // While a copy still holds the previous image it stays alive for the copy.
-  Recording::Clear();
+  recording.Clear();
   GpBitmap *c = nullptr, *d = nullptr;
   tk::GdipCreateBitmapFromScan0(6, 6, 0, PixelFormat32bppARGB, nullptr, &c);
   tk::GdipCreateBitmapFromScan0(7, 7, 0, PixelFormat32bppARGB, nullptr, &d);
-  Recording::Name(c, "c");
-  Recording::Name(d, "d");
+  recording.Name(c, "c");
+  recording.Name(d, "d");
   tk::Ex_Image image;
   image.SetHandle(c);
   tk::Ex_Image copy = image.Copy();
   image.SetHandle(d);
   EXPECT_EQ(copy.Width(), 6u);
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(recording.calls.empty());
   copy.Release();
   image.Release();
-  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(c)", "GdipDisposeImage(d)"}, g_calls));
+  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(c)", "GdipDisposeImage(d)"}, recording.calls));
 }
 
 TEST(ImageHandles, MovedFromObjectIsEmpty) {

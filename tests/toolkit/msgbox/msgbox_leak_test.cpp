@@ -2,8 +2,7 @@
 // GDI+ object behind, and no window: every create and delete call the
 // toolkit makes is counted by hooking it.
 #include "msgbox_fixture.h"
-#include "tests/support/gdi_tally.h"
-#include "tests/support/gdiplus_ledger.h"
+#include "tests/support/gdi_ledger.h"
 #include "tests/support/leak_rounds.h"
 
 namespace tvtest {
@@ -61,20 +60,20 @@ TEST_F(MsgBoxLeak, AThousandBoxesLeaveNothingBehind) {
   FlushMessages();
   const int windows = ThreadWindows();
 
-  GdiTally gdi;
-  ASSERT_TRUE(gdi.Installed());
-  GdiplusLedger gdiplus;
+  GdiLedger ledger;
+  ASSERT_TRUE(ledger.Installed());
   int timedOut = 0;
   const int rounds = LeakRounds(1000);
   for (int i = 0; i < rounds; ++i) timedOut += show(i) ? 0 : 1;
   FlushMessages();
 
   EXPECT_EQ(timedOut, 0);
-  EXPECT_EQ(GdiTally::Live().size(), 0u) << "DCs and GDI objects left";
-  EXPECT_TRUE(GdiplusLedger::Live().empty()) << GdiplusLedger::Live().size() << " GDI+ objects left, e.g. made by "
-                                             << (GdiplusLedger::Live().empty() ? "" : GdiplusLedger::Live().begin()->second);
-  EXPECT_EQ(GdiplusLedger::Made()["GdipCloneBitmapArea"], rounds / 2) << "the skinned owner's boxes copied its skin";
-  EXPECT_GE(GdiplusLedger::Made()["GdipLoadImageFromStream"], rounds * 3 / 4) << "the icon strip, decoded per paint";
+  EXPECT_EQ(ledger.Live(GdiLedger::Family::Gdi).size(), 0u) << "DCs and GDI objects left";
+  const auto gdiplusLeft = ledger.Live(GdiLedger::Family::Gdiplus);
+  EXPECT_TRUE(gdiplusLeft.empty()) << gdiplusLeft.size() << " GDI+ objects left, e.g. made by "
+                                   << (gdiplusLeft.empty() ? "" : gdiplusLeft.begin()->second);
+  EXPECT_EQ(ledger.Made()["GdipCloneBitmapArea"], rounds / 2) << "the skinned owner's boxes copied its skin";
+  EXPECT_GE(ledger.Made()["GdipLoadImageFromStream"], rounds * 3 / 4) << "the icon strip, decoded per paint";
   EXPECT_EQ(ThreadWindows(), windows) << "windows left (boxes or their tooltips)";
   EXPECT_TRUE(IsWindowEnabled(plain));
   EXPECT_TRUE(IsWindowEnabled(skinnedOwner));

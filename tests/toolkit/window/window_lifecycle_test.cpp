@@ -1,228 +1,18 @@
-// Window list and window object: taking a window over, caption decorations,
-// indices and positions when windows and controls go away, and releasing
-// everything on Detach.
+// Window list and window object: indices and positions when windows and
+// controls go away, releasing everything on Detach, and one object serving
+// one window after another.
 #include <algorithm>
-#include <set>
+#include <memory>
+#include <vector>
 
-#include "tests/support/gdi_tally.h"
-#include "window_fixture.h"
+#include "tests/support/gdi_ledger.h"
+#include "tests/support/import_hook.h"
+#include "window_lifecycle_fixture.h"
 
 namespace tvtest {
 namespace {
 
-
-// Every image handed to GdipDisposeImage and every block handed to
-// GlobalFree while it lives, in order.
-class ReleaseRecorder {
- public:
-  ReleaseRecorder()
-      : dispose_("gdiplus.dll", "GdipDisposeImage", reinterpret_cast<void*>(&Dispose)),
-        free_("kernel32.dll", "GlobalFree", reinterpret_cast<void*>(&Free)) {
-    Disposed().clear();
-    Freed().clear();
-    self_ = this;
-  }
-  ~ReleaseRecorder() { self_ = nullptr; }
-  bool Installed() const { return dispose_.Installed() && free_.Installed(); }
-  static std::vector<tk::GpImage*>& Disposed() {
-    static std::vector<tk::GpImage*> disposed;
-    return disposed;
-  }
-  static std::vector<HGLOBAL>& Freed() {
-    static std::vector<HGLOBAL> freed;
-    return freed;
-  }
-
- private:
-  static tk::GpStatus WINGDIPAPI Dispose(tk::GpImage* image) {
-    Disposed().push_back(image);
-    return self_->dispose_.Original<decltype(&Dispose)>()(image);
-  }
-  static HGLOBAL WINAPI Free(HGLOBAL block) {
-    Freed().push_back(block);
-    return self_->free_.Original<decltype(&Free)>()(block);
-  }
-
-  static inline ReleaseRecorder* self_ = nullptr;
-  ImportHook dispose_, free_;
-};
-
 using tk::RectF;
-
-class WindowLifecycle : public SkinnedWindowTest {};
-
-void ExpectRect(const RectF& actual, float x, float y, float width, float height) {
-  EXPECT_EQ(actual.X, x);
-  EXPECT_EQ(actual.Y, y);
-  EXPECT_EQ(actual.Width, width);
-  EXPECT_EQ(actual.Height, height);
-}
-
-TEST_F(WindowLifecycle, AttachRegistersSubclassesAndBindsTheObject) {
-  tk::Ex_Window window;
-  const int before = tk::WindowCount();
-  HWND handle = Skin(window, 300, 200);
-
-  ASSERT_TRUE(window.IsAttached());
-  EXPECT_EQ(tk::WindowCount(), before + 1);
-  EXPECT_EQ(window.WindowIndex(), tk::WindowCount());
-  EXPECT_EQ(tk::FindWindowIndex(handle), window.WindowIndex());
-  EXPECT_EQ(tk::WindowAt(window.WindowIndex()), &window);
-  EXPECT_EQ(GetPropA(handle, tk::WindowObjectProperty), static_cast<HANDLE>(&window));
-  tk::WindowEntry* entry = tk::EntryAt(window.WindowIndex());
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->handle, handle);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC)), entry->windowProc);
-  EXPECT_EQ(entry->backBuffer.Width(), GetSystemMetrics(SM_CXMAXTRACK));
-  EXPECT_EQ(entry->backBuffer.Height(), GetSystemMetrics(SM_CYMAXTRACK));
-  EXPECT_EQ(entry->background.Width(), 300);
-  EXPECT_EQ(entry->background.Height(), 200);
-  EXPECT_NE(window.TooltipWindow(), nullptr);
-
-  window.Close();
-  EXPECT_FALSE(window.IsAttached());
-  EXPECT_EQ(tk::FindWindowIndex(handle), 0);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC)), &PlainProc);
-  EXPECT_EQ(GetPropA(handle, tk::WindowObjectProperty), nullptr);
-}
-
-TEST_F(WindowLifecycle, WholeWindowBecomesClientArea) {
-  tk::Ex_Window window;
-  HWND handle = Skin(window, 320, 150, {}, WS_POPUP | WS_CAPTION | WS_SYSMENU);
-  RECT client{};
-  GetClientRect(handle, &client);
-  EXPECT_EQ(client.right, 320);
-  EXPECT_EQ(client.bottom, 150);
-}
-
-TEST_F(WindowLifecycle, CaptionButtonsStandAtTheirPositionsFromTheRight) {
-  tk::Ex_Window window;
-  Skin(window, 400, 120, {.captionButtons = tk::CaptionCloseBit | tk::CaptionMinimiseBit});
-
-  ASSERT_EQ(window.CaptionButtonList().size(), 2u);
-  FakeCaptionPart& close = Part(window.CaptionButtonList()[0]);
-  FakeCaptionPart& minimise = Part(window.CaptionButtonList()[1]);
-  EXPECT_EQ(close.ButtonKind(), tk::CaptionCloseBit);
-  EXPECT_EQ(minimise.ButtonKind(), tk::CaptionMinimiseBit);
-  ExpectRect(close.created, 353, 6, 39, 19);
-  ExpectRect(minimise.created, 325, 6, 28, 19);
-  // The layout of every redraw puts them back on the same spots.
-  ExpectRect(close.Rect(), 353, 6, 39, 19);
-  ExpectRect(minimise.Rect(), 325, 6, 28, 19);
-  EXPECT_EQ(window.CaptionIcon(), nullptr);
-
-  EXPECT_EQ(window.CaptionButtonId(tk::CaptionCloseBit), close.Control().Id());
-  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMinimiseBit), minimise.Control().Id());
-  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMaximiseBit), 0);
-}
-
-TEST_F(WindowLifecycle, EveryCaptionKindTakesItsSlotInOrder) {
-  tk::Ex_Window window;
-  const int all = 4 | 8 | 16 | 32 | 64 | 128 | 256;
-  Skin(window, 500, 120, {.captionButtons = all});
-  const int kinds[] = {4, 8, 16, 32, 64, 128, 256};
-  const float xs[] = {453, 425, 397, 369, 341, 313, 285};
-  ASSERT_EQ(window.CaptionButtonList().size(), 7u);
-  for (size_t i = 0; i < 7; ++i) {
-    SCOPED_TRACE(kinds[i]);
-    EXPECT_EQ(window.CaptionButtonList()[i]->ButtonKind(), kinds[i]);
-    EXPECT_EQ(Part(window.CaptionButtonList()[i]).Rect().X, xs[i]);
-  }
-}
-
-TEST_F(WindowLifecycle, AutomaticCaptionSetFollowsTheWindowStyle) {
-  struct Case {
-    const char* name;
-    DWORD style;
-    std::optional<int> given;
-    int expected;
-  };
-  const Case cases[] = {
-      {"not given, both boxes", WS_POPUP | WS_MAXIMIZEBOX | WS_MINIMIZEBOX, std::nullopt, 1 | 2 | 4 | 8 | 16},
-      {"not given, minimise box", WS_POPUP | WS_MINIMIZEBOX, std::nullopt, 1 | 2 | 4 | 16},
-      {"not given, no boxes", WS_POPUP, std::nullopt, 1 | 2 | 4},
-      {"1024 with maximise box", WS_POPUP | WS_MAXIMIZEBOX, 1024, 1024 | 1 | 2 | 4 | 8},
-      {"given 6", WS_POPUP | WS_MAXIMIZEBOX | WS_MINIMIZEBOX, 6, 6},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    tk::Ex_Window window;
-    HWND handle = Skin(window, 300, 100, {.captionButtons = c.given}, c.style);
-    EXPECT_EQ(window.CaptionButtons(), c.expected);
-    EXPECT_TRUE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
-    EXPECT_EQ(window.CaptionIcon() != nullptr, (c.expected & 1) != 0);
-    const size_t buttons = ((c.expected & 4) ? 1u : 0u) + ((c.expected & 8) ? 1u : 0u) + ((c.expected & 16) ? 1u : 0u);
-    EXPECT_EQ(window.CaptionButtonList().size(), buttons);
-    EXPECT_EQ(window.SystemMenu(), GetSystemMenu(handle, FALSE));
-    DestroyWindow(handle);
-  }
-}
-
-TEST_F(WindowLifecycle, NoCaptionButtonsMeansNoDecorationsAndNoSystemMenuStyle) {
-  tk::Ex_Window window;
-  HWND handle = Skin(window, 300, 100, {.captionButtons = 0});
-  EXPECT_EQ(window.CaptionButtons(), 0);
-  EXPECT_FALSE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
-  EXPECT_TRUE(window.CaptionButtonList().empty());
-  EXPECT_EQ(window.CaptionIcon(), nullptr);
-}
-
-TEST_F(WindowLifecycle, FixedSizeRemovesTheSizingFrameAndResizableReportsIt) {
-  tk::Ex_Window fixed;
-  HWND fixedHandle = Skin(fixed, 200, 100, {.fixedSize = 1}, WS_POPUP | WS_THICKFRAME);
-  EXPECT_FALSE(GetWindowLongPtrA(fixedHandle, GWL_STYLE) & WS_THICKFRAME);
-  EXPECT_EQ(fixed.Resizable(), 1);
-
-  tk::Ex_Window sizeable;
-  HWND sizeableHandle = Skin(sizeable, 200, 100, {}, WS_POPUP);
-  EXPECT_TRUE(GetWindowLongPtrA(sizeableHandle, GWL_STYLE) & WS_THICKFRAME);
-  EXPECT_EQ(sizeable.Resizable(), 0);
-  EXPECT_EQ(sizeable.Resizable(0), 1);
-  EXPECT_EQ(sizeable.Resizable(3), 0);
-  EXPECT_EQ(sizeable.DragLock(), 1);
-  EXPECT_EQ(sizeable.DragLock(1), 0);
-}
-
-TEST_F(WindowLifecycle, KeyColourComesFromTheSkinUnlessGiven) {
-  // The skin's pixel at 85 % / 85 % (85, 42 of 100 x 50) is the key colour.
-  const auto skin = MakeBmp(100, 50, [](int x, int y) -> std::uint32_t {
-    return (x == 85 && y == 42) ? 0x123456 : 0xC0C0C0;
-  });
-  tk::Ex_Window fromSkin;
-  HWND handle = Skin(fromSkin, 200, 100, {.skin = skin});
-  EXPECT_EQ(fromSkin.KeyColour(), static_cast<COLORREF>(0x563412));
-  EXPECT_EQ(SendMessageA(handle, tk::WM_TK_GETKEYCOLOUR, 0, 0), 0x563412);
-  EXPECT_EQ(reinterpret_cast<tk::GpImage*>(SendMessageA(handle, tk::WM_TK_GETSKINIMAGE, 0, 0)),
-            fromSkin.SkinImage().Handle());
-  EXPECT_NE(fromSkin.SkinImage().Handle(), nullptr);
-
-  tk::Ex_Window given;
-  Skin(given, 200, 100, {.skin = skin, .keyColour = 0x0088FF});
-  EXPECT_EQ(given.KeyColour(), static_cast<COLORREF>(0x0088FF));
-
-  // A skin that fails to load keeps the given colour.
-  const unsigned char junk[] = {1, 2, 3, 4};
-  tk::Ex_Window broken;
-  Skin(broken, 200, 100, {.skin = junk, .keyColour = 0xFF8800});
-  EXPECT_EQ(broken.SkinImage().Handle(), nullptr);
-  EXPECT_EQ(broken.KeyColour(), static_cast<COLORREF>(0xFF8800));
-}
-
-TEST_F(WindowLifecycle, OpaqueWindowsStayOpaqueAndLayeredOnesGetTheirSurface) {
-  tk::Ex_Window opaque;
-  HWND opaqueHandle = Skin(opaque, 200, 100);
-  EXPECT_FALSE(GetWindowLongPtrA(opaqueHandle, GWL_EXSTYLE) & WS_EX_LAYERED);
-  EXPECT_EQ(tk::EntryAt(opaque.WindowIndex())->present.Dc(), nullptr);
-  EXPECT_EQ(opaque.Opacity(100), -1);
-  EXPECT_FALSE(GetWindowLongPtrA(opaqueHandle, GWL_EXSTYLE) & WS_EX_LAYERED);
-
-  tk::Ex_Window layered;
-  HWND layeredHandle = Skin(layered, 200, 100, {.opacity = 170});
-  EXPECT_TRUE(GetWindowLongPtrA(layeredHandle, GWL_EXSTYLE) & WS_EX_LAYERED);
-  EXPECT_EQ(tk::EntryAt(layered.WindowIndex())->present.Width(), 200);
-  EXPECT_EQ(layered.Opacity(), 170);
-  EXPECT_EQ(layered.Opacity(90), 90);
-}
 
 TEST_F(WindowLifecycle, DestroyingTheFirstOfTwoWindowsRenumbersTheSecond) {
   tk::Ex_Window first;
@@ -429,8 +219,8 @@ TEST_F(WindowLifecycle, DestroyReleasesEverySurfaceAndControl) {
   tk::Ex_Window window;
   HWND handle = MakeTopLevel(300, 200);
   handles_.push_back(handle);
-  GdiTally tally;
-  ASSERT_TRUE(tally.Installed());
+  GdiLedger ledger;
+  ASSERT_TRUE(ledger.Installed());
   window.Create(handle, {.opacity = 170});
   FinishFadeIn(handle, window);
   RecordingControl control("control");
@@ -452,19 +242,19 @@ TEST_F(WindowLifecycle, DestroyReleasesEverySurfaceAndControl) {
   EXPECT_TRUE(window.CaptionButtonList().empty());
   EXPECT_EQ(window.CaptionIcon(), nullptr);
   EXPECT_EQ(window.SkinImage().Handle(), nullptr);
-  EXPECT_TRUE(GdiTally::Live().empty()) << GdiTally::Live().size() << " DCs or GDI objects left";
+  EXPECT_TRUE(ledger.Live(GdiLedger::Family::Gdi).empty()) << ledger.Live(GdiLedger::Family::Gdi).size() << " DCs or GDI objects left";
 }
 
 TEST_F(WindowLifecycle, CloseReleasesEverySurfaceOfALiveWindow) {
   tk::Ex_Window window;
   HWND handle = MakeTopLevel(300, 200);
   handles_.push_back(handle);
-  GdiTally tally;
+  GdiLedger ledger;
   window.Create(handle, {.skin = SolidBmp(50, 40, 0x808080)});
   FinishFadeIn(handle, window);
-  ASSERT_GE(GdiTally::Live().size(), 5u);  // window DC, two memory DCs, two DIB sections
+  ASSERT_GE(ledger.Live(GdiLedger::Family::Gdi).size(), 5u);  // window DC, two memory DCs, two DIB sections
   window.Close();
-  EXPECT_TRUE(GdiTally::Live().empty()) << GdiTally::Live().size() << " DCs or GDI objects left";
+  EXPECT_TRUE(ledger.Live(GdiLedger::Family::Gdi).empty()) << ledger.Live(GdiLedger::Family::Gdi).size() << " DCs or GDI objects left";
   EXPECT_TRUE(IsWindow(handle));
   // Nothing of the skinned window answers any more.
   EXPECT_EQ(SendMessageA(handle, tk::WM_TK_GETKEYCOLOUR, 0, 0), 0);
@@ -474,8 +264,8 @@ TEST_F(WindowLifecycle, CreateOnAHandleThatIsNoWindowTakesNothing) {
   HWND gone = MakeTopLevel(200, 100);
   DestroyWindow(gone);
   const int before = tk::WindowCount();
-  GdiTally tally;
-  ASSERT_TRUE(tally.Installed());
+  GdiLedger ledger;
+  ASSERT_TRUE(ledger.Installed());
   {
     tk::Ex_Window window;
     EXPECT_EQ(window.Create(gone, {.skin = SolidBmp(40, 30, 0x808080)}), nullptr);
@@ -483,7 +273,7 @@ TEST_F(WindowLifecycle, CreateOnAHandleThatIsNoWindowTakesNothing) {
     EXPECT_EQ(tk::WindowCount(), before);
   }
   EXPECT_EQ(tk::WindowCount(), before);
-  EXPECT_TRUE(GdiTally::Live().empty()) << GdiTally::Live().size() << " DCs or GDI objects left";
+  EXPECT_TRUE(ledger.Live(GdiLedger::Family::Gdi).empty()) << ledger.Live(GdiLedger::Family::Gdi).size() << " DCs or GDI objects left";
 }
 
 TEST_F(WindowLifecycle, OneObjectServesOneWindowAfterAnother) {
@@ -518,82 +308,6 @@ TEST_F(WindowLifecycle, CreateOnAnAttachedObjectMovesItWithItsNewSkin) {
   tk::DibSurface& back = tk::EntryAt(window.WindowIndex())->backBuffer;
   tk::GdipFlush(back.Graphics(), tk::FlushIntentionSync);
   EXPECT_TRUE(PixelAt(back, 30, 25, 0xFF00FF00, 1));
-}
-
-TEST_F(WindowLifecycle, AcceleratorsAreSetReplacedAndRemoved) {
-  tk::Ex_Window window;
-  HWND handle = Skin(window, 200, 100);
-  EXPECT_EQ(window.SetAccelerator(3, 'g'), 1);
-  EXPECT_EQ(SendMessageA(handle, tk::WM_TK_SETACCELERATOR, 4, 'o'), 1);
-  EXPECT_EQ(window.SetAccelerator(3, 'h'), 1);
-  ASSERT_EQ(window.Accelerators().size(), 2u);
-  EXPECT_EQ(window.Accelerators()[0].character, 'h');
-  EXPECT_EQ(window.Accelerators()[1].controlId, 4);
-  EXPECT_EQ(window.SetAccelerator(3, 0), 1);
-  EXPECT_EQ(window.SetAccelerator(3, 0), 0);
-  EXPECT_EQ(window.SetAccelerator(9, 0), 0);
-  EXPECT_EQ(window.Accelerators().size(), 1u);
-}
-
-TEST_F(WindowLifecycle, SkinImageHandleReplacesTheSkinAndKeepsTheOneItHolds) {
-  tk::Ex_Window window;
-  HWND handle = Skin(window, 200, 100, {.skin = SolidBmp(40, 30, 0x336699), .captionButtons = 0});
-  ReleaseRecorder recorder;
-  ASSERT_TRUE(recorder.Installed());
-  tk::GpImage* held = window.SkinImageHandle();
-  ASSERT_NE(held, nullptr);
-
-  // Handed back, the skin stays the window's and stays alive.
-  EXPECT_EQ(window.SkinImageHandle(held), held);
-  EXPECT_TRUE(ReleaseRecorder::Disposed().empty()) << "the held skin was disposed";
-  EXPECT_EQ(window.SkinImage().Width(), 40u);
-
-  // A new image replaces it: the old one goes at once, the new one with the window.
-  tk::GpBitmap* other = nullptr;
-  ASSERT_EQ(tk::GdipCreateBitmapFromScan0(20, 10, 0, PixelFormat32bppARGB, nullptr, &other), tk::Ok);
-  EXPECT_EQ(window.SkinImageHandle(other), other);
-  EXPECT_EQ(ReleaseRecorder::Disposed(), std::vector<tk::GpImage*>{held});
-  EXPECT_EQ(reinterpret_cast<tk::GpImage*>(SendMessageA(handle, tk::WM_TK_GETSKINIMAGE, 0, 0)), other);
-  DestroyWindow(handle);
-  EXPECT_EQ(ReleaseRecorder::Disposed(), (std::vector<tk::GpImage*>{held, other}));
-}
-
-TEST_F(WindowLifecycle, SetCaptionButtonChangesOnlyAButtonOfThatKind) {
-  tk::Ex_Window window;
-  Skin(window, 300, 100, {.captionButtons = tk::CaptionCloseBit});
-  FakeCaptionPart& close = Part(window.CaptionButtonList()[0]);
-  EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 1, 1), 0);
-  EXPECT_EQ(close.Control().state.disabled, 1);
-  EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 2, std::string_view("关闭")), 0);
-  EXPECT_EQ(close.Control().state.tooltipText, "关闭");
-  EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 3, RectF(1, 2, 30, 15)), 0);
-  ExpectRect(close.Rect(), 1, 2, 30, 15);
-  EXPECT_EQ(window.SetCaptionButton(tk::CaptionMaximiseBit, 1, 1), 0);
-  EXPECT_EQ(close.Control().state.disabled, 1);
-}
-
-TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
-  tk::Ex_Window window;
-  Skin(window, 200, 100, {.skin = SolidBmp(40, 30, 0x336699), .cornerRadius = 0});
-  window.SetOnClick(recorders::OnClick);
-  std::unique_ptr<tk::Ex_Window> copy = window.Clone();
-  EXPECT_FALSE(copy->IsAttached());
-  EXPECT_EQ(copy->KeyColour(), window.KeyColour());
-  EXPECT_EQ(copy->CornerRadius(), 0);
-  ASSERT_NE(copy->SkinImage().Handle(), nullptr);
-  EXPECT_EQ(copy->SkinImage().Width(), 40u);
-
-  // GDI+ may decode a skin's bytes again at any time: they stay allocated
-  // while the copy holds the skin, after the original let go of it.
-  ReleaseRecorder recorder;
-  ASSERT_TRUE(recorder.Installed());
-  window.Close();
-  EXPECT_TRUE(ReleaseRecorder::Freed().empty()) << "the skin's bytes were freed under the copy";
-  EXPECT_TRUE(ReleaseRecorder::Disposed().empty());
-  EXPECT_EQ(copy->SkinImage().Width(), 40u);
-  copy.reset();
-  EXPECT_EQ(ReleaseRecorder::Freed().size(), 1u);
-  EXPECT_EQ(ReleaseRecorder::Disposed().size(), 1u);
 }
 
 }  // namespace

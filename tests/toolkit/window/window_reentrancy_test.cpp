@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "tests/support/import_hook.h"
-#include "window_fixture.h"
+#include "window_reentrancy_fixture.h"
 #include "toolkit/window/frame_composition.h"
 #include "toolkit/window/window_fades.h"
 
@@ -14,45 +14,9 @@ namespace {
 
 using tk::RectF;
 
-// ---- What the routines below act on ---------------------------------------
-HWND g_destroyOn = nullptr;  // the window to destroy ...
-UINT g_destroyWhen = 0;      // ... when it receives this message
-int g_overlayCalls = 0;
-int g_removeFrom = 0;  // window index and id of a control to remove
-int g_removeId = 0;
-HWND g_closeWindow = nullptr;  // a window to destroy from a handler
-
-LRESULT DestroyOnMessage(HWND window, UINT message, WPARAM, LPARAM) {
-  if (window == g_destroyOn && message == g_destroyWhen) {
-    g_destroyOn = nullptr;
-    DestroyWindow(window);
-  }
-  return tk::NotHandled;
-}
-
-void CountOverlay(HWND, Gdiplus::GpGraphics*, HDC, int, int) { ++g_overlayCalls; }
-
-void RemoveMarkedControl() {
-  if (g_removeId != 0) tk::RemoveControl(g_removeFrom, std::exchange(g_removeId, 0));
-}
-
-void CloseMarkedWindow() {
-  if (g_closeWindow != nullptr) DestroyWindow(std::exchange(g_closeWindow, nullptr));
-}
-
-class WindowReentrancy : public SkinnedWindowTest {
- protected:
-  void SetUp() override {
-    SkinnedWindowTest::SetUp();
-    g_destroyOn = nullptr;
-    g_destroyWhen = 0;
-    g_overlayCalls = 0;
-    g_removeId = 0;
-    g_closeWindow = nullptr;
-  }
-};
-
 // ---- A window destroyed while it draws -----------------------------------
+
+void CountOverlay(HWND, Gdiplus::GpGraphics*, HDC, int, int) { ++WindowReentrancy::Scripted().overlayCalls; }
 
 TEST_F(WindowReentrancy, RedrawStopsWhenAQueryOfTheCaptionDestroysTheWindow) {
   struct Case {
@@ -66,84 +30,61 @@ TEST_F(WindowReentrancy, RedrawStopsWhenAQueryOfTheCaptionDestroysTheWindow) {
     HWND handle = Skin(window, 200, 100, {.captionButtons = c.captionButtons});
     window.SetOnMessage(DestroyOnMessage);
     window.SetOnPaintOverlay(CountOverlay);
-    g_overlayCalls = 0;
-    g_destroyOn = handle;
-    g_destroyWhen = c.message;
+    script.overlayCalls = 0;
+    script.destroyOn = handle;
+    script.destroyWhen = c.message;
 
     EXPECT_EQ(window.Redraw(), 0);
     EXPECT_FALSE(IsWindow(handle));
-    EXPECT_EQ(g_overlayCalls, 0) << "no routine may get the freed surfaces";
+    EXPECT_EQ(script.overlayCalls, 0) << "no routine may get the freed surfaces";
     EXPECT_FALSE(window.IsAttached());
     EXPECT_EQ(window.Redrawing(), 0);
   }
 }
 
 // Counts what is drawn after the window is gone.
-int g_blitsAfterDestroy = 0;
-HWND g_watched = nullptr;
-using BitBltFunction = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
-BitBltFunction g_bitBlt = nullptr;
 BOOL WINAPI CountingBitBlt(HDC dc, int x, int y, int w, int h, HDC source, int sx, int sy, DWORD rop) {
-  if (g_watched != nullptr && !IsWindow(g_watched)) ++g_blitsAfterDestroy;
-  return g_bitBlt(dc, x, y, w, h, source, sx, sy, rop);
+  WindowReentrancy::Script& s = WindowReentrancy::Scripted();
+  if (s.watched != nullptr && !IsWindow(s.watched)) ++s.blitsAfterDestroy;
+  return s.bitBlt(dc, x, y, w, h, source, sx, sy, rop);
 }
 
 TEST_F(WindowReentrancy, RedrawStopsWhenTheRegionChangeDestroysTheWindow) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
   window.SetOnMessage(DestroyOnMessage);
-  g_destroyOn = handle;
-  g_destroyWhen = WM_WINDOWPOSCHANGING;  // SetWindowRgn sends it
-  g_watched = handle;
-  g_blitsAfterDestroy = 0;
+  script.destroyOn = handle;
+  script.destroyWhen = WM_WINDOWPOSCHANGING;  // SetWindowRgn sends it
+  script.watched = handle;
+  script.blitsAfterDestroy = 0;
   ImportHook blit("gdi32.dll", "BitBlt", reinterpret_cast<void*>(&CountingBitBlt));
   ASSERT_TRUE(blit.Installed());
-  g_bitBlt = blit.Original<BitBltFunction>();
+  script.bitBlt = blit.Original<BitBltFunction>();
 
   EXPECT_EQ(window.Redraw(), 0);
   EXPECT_FALSE(IsWindow(handle));
-  EXPECT_EQ(g_blitsAfterDestroy, 0) << "nothing is drawn with the released surfaces";
-  g_watched = nullptr;
+  EXPECT_EQ(script.blitsAfterDestroy, 0) << "nothing is drawn with the released surfaces";
+  script.watched = nullptr;
 }
-
-std::vector<int> g_fadeSteps;
-void RecordFadeStep(HWND, int alpha) { g_fadeSteps.push_back(alpha); }
 
 TEST_F(WindowReentrancy, CloseAnimationStopsWhenTheStyleChangeDestroysTheWindow) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
   window.SetCloseFade(1);
   window.SetOnMessage(DestroyOnMessage);
-  g_destroyOn = handle;
-  g_destroyWhen = WM_STYLECHANGED;  // the opaque window turns layered for the animation
-  g_fadeSteps.clear();
+  script.destroyOn = handle;
+  script.destroyWhen = WM_STYLECHANGED;  // the opaque window turns layered for the animation
+  script.fadeSteps.clear();
   tk::SetFadeStepHook(RecordFadeStep);
 
   SendMessageA(handle, WM_CLOSE, 0, 0);
   tk::SetFadeStepHook(nullptr);
   EXPECT_FALSE(IsWindow(handle));
-  EXPECT_TRUE(g_fadeSteps.empty()) << g_fadeSteps.size() << " frames blended for a window that was gone";
+  EXPECT_TRUE(script.fadeSteps.empty()) << script.fadeSteps.size() << " frames blended for a window that was gone";
   EXPECT_FALSE(window.IsAttached());
 }
 
 // ---- Windows and controls renumbered under a call ------------------------
-
-// A control whose class handler does something more on one message: closes
-// the marked window, removes the marked control.
-class ActingControl : public RecordingControl {
- public:
-  ActingControl(std::string name, UINT on, void (*act)()) : RecordingControl(std::move(name)), on_(on), act_(act) {}
-  LRESULT OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
-                  int present) override {
-    const LRESULT result = RecordingControl::OnEvent(window, message, wParam, lParam, windowIndex, position, present);
-    if (message == on_) act_();
-    return result;
-  }
-
- private:
-  UINT on_;
-  void (*act_)();
-};
 
 TEST_F(WindowReentrancy, RemoveControlFindsItsWindowAgainByHandle) {
   tk::Ex_Window first, second, third;
@@ -158,7 +99,7 @@ TEST_F(WindowReentrancy, RemoveControlFindsItsWindowAgainByHandle) {
 
   // Its destroy handler closes the first window: the second moves to index
   // 1 and the third to index 2, the index the removal started with.
-  g_closeWindow = firstHandle;
+  script.closeWindow = firstHandle;
   EXPECT_EQ(tk::RemoveControl(second.WindowIndex(), id), 1);
   EXPECT_FALSE(IsWindow(firstHandle));
   EXPECT_FALSE(leaving.IsRegistered());
@@ -169,10 +110,9 @@ TEST_F(WindowReentrancy, RemoveControlFindsItsWindowAgainByHandle) {
 }
 
 // The pushes of layered windows, as (window, source DC).
-std::vector<std::pair<HWND, HDC>> g_pushes;
 BOOL WINAPI RecordingUpdateLayeredWindow(HWND window, HDC, POINT*, SIZE*, HDC source, POINT*, COLORREF,
                                          BLENDFUNCTION*, DWORD) {
-  g_pushes.emplace_back(window, source);
+  WindowReentrancy::Scripted().pushes.emplace_back(window, source);
   return TRUE;
 }
 
@@ -183,16 +123,16 @@ TEST_F(WindowReentrancy, RedrawAreaPresentsItsOwnWindowWhenAPaintClosesAnEarlier
   Skin(third, 100, 60, {.captionButtons = 0, .opacity = 200});
   ActingControl painter("painter", WM_PAINT, CloseMarkedWindow);
   AddControl(secondHandle, painter, {RectF(10, 10, 20, 20)});
-  g_pushes.clear();
+  script.pushes.clear();
   ImportHook push("user32.dll", "UpdateLayeredWindow", reinterpret_cast<void*>(&RecordingUpdateLayeredWindow));
   ASSERT_TRUE(push.Installed());
 
-  g_closeWindow = firstHandle;
+  script.closeWindow = firstHandle;
   tk::RedrawArea(second.WindowIndex(), RectF(0, 0, 50, 50), true);
   ASSERT_FALSE(IsWindow(firstHandle));
   const HDC own = tk::EntryAt(tk::FindWindowIndex(secondHandle))->present.Dc();
   int pushed = 0;
-  for (const auto& [window, source] : g_pushes) {
+  for (const auto& [window, source] : script.pushes) {
     if (window != secondHandle) continue;
     ++pushed;
     EXPECT_EQ(source, own) << "the second window gets its own surface";
@@ -202,7 +142,7 @@ TEST_F(WindowReentrancy, RedrawAreaPresentsItsOwnWindowWhenAPaintClosesAnEarlier
 
 // ---- Routines that name the wrong control --------------------------------
 
-void RemoveMarkedOnDoubleClick(int, int, WPARAM, LPARAM, int) { RemoveMarkedControl(); }
+void RemoveMarkedOnDoubleClick(int, int, WPARAM, LPARAM, int) { WindowReentrancy::RemoveMarkedControl(); }
 
 TEST_F(WindowReentrancy, DoubleClickRoutineNamesTheControlWhoseHandlerRemovedAnEarlierOne) {
   tk::Ex_Window window;
@@ -220,8 +160,8 @@ TEST_F(WindowReentrancy, DoubleClickRoutineNamesTheControlWhoseHandlerRemovedAnE
   FlushMessages();
   Log().Clear();
 
-  g_removeFrom = window.WindowIndex();
-  g_removeId = aId;
+  script.removeFrom = window.WindowIndex();
+  script.removeId = aId;
   SendMessageA(handle, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(100, 50));
   EXPECT_TRUE(Log().Matches({{"OnFocus", "", cId}, {"OnDoubleClick", "", cId}}));
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(100, 50));
@@ -229,7 +169,7 @@ TEST_F(WindowReentrancy, DoubleClickRoutineNamesTheControlWhoseHandlerRemovedAnE
 
 LRESULT RemoveMarkedOnCaption(HWND, UINT message, WPARAM, LPARAM) {
   if (message == WM_NCLBUTTONDOWN) {
-    RemoveMarkedControl();
+    WindowReentrancy::RemoveMarkedControl();
     return 0;  // no system drag
   }
   return tk::NotHandled;
@@ -249,8 +189,8 @@ TEST_F(WindowReentrancy, RightDownRoutineNamesTheCaptionIconAfterItsMenu) {
   ASSERT_TRUE(menu.Installed());
   const int iconId = window.CaptionIcon()->Control().Id();
   // The close button comes first; the menu's caption message removes it.
-  g_removeFrom = window.WindowIndex();
-  g_removeId = window.CaptionButtonId(tk::CaptionCloseBit);
+  script.removeFrom = window.WindowIndex();
+  script.removeId = window.CaptionButtonId(tk::CaptionCloseBit);
   Log().Clear();
 
   SendMessageA(handle, WM_RBUTTONDOWN, MK_RBUTTON, Point(13, 13));
@@ -259,7 +199,7 @@ TEST_F(WindowReentrancy, RightDownRoutineNamesTheCaptionIconAfterItsMenu) {
 
 int RemoveMarkedOnLeave(HWND, int id, tk::DrawnControl*, int) {
   Log().Add("OnMouseLeave", "", id);
-  RemoveMarkedControl();
+  WindowReentrancy::RemoveMarkedControl();
   return 0;
 }
 
@@ -279,8 +219,8 @@ TEST_F(WindowReentrancy, HoverEntersTheNextControlWhenTheLeaveRoutineRemovesAnEa
   Log().Clear();
 
   // Leaving b removes a: c slides onto b's old position, but it is not b.
-  g_removeFrom = window.WindowIndex();
-  g_removeId = aId;
+  script.removeFrom = window.WindowIndex();
+  script.removeId = aId;
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(100, 50));
   EXPECT_TRUE(Log().Matches({
       {"OnMouseLeave", "", bId},
@@ -303,8 +243,8 @@ TEST_F(WindowReentrancy, ABoundHandlerGetsThePositionAfterTheClassHandler) {
   a.Record(false);
   b.Record(false);
   b.state.events.Bind(WM_MOUSEMOVE, RecordBoundPosition);
-  g_removeFrom = window.WindowIndex();
-  g_removeId = aId;
+  script.removeFrom = window.WindowIndex();
+  script.removeId = aId;
   Log().Clear();
 
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 50));
@@ -390,7 +330,7 @@ TEST_F(WindowReentrancy, ARedrawWithFadeInCarriesARunningFadeOn) {
   tk::Ex_Window window;
   HWND handle = MakeTopLevel(100, 60);
   handles_.push_back(handle);
-  g_fadeSteps.clear();
+  script.fadeSteps.clear();
   tk::SetFadeStepHook(RecordFadeStep);
   window.Create(handle, {.captionButtons = 0});
   KillTimer(handle, tk::FadeInTimerId);
@@ -399,7 +339,7 @@ TEST_F(WindowReentrancy, ARedrawWithFadeInCarriesARunningFadeOn) {
   window.Redraw({}, std::nullopt, true);
   FinishFadeIn(handle, window);
   tk::SetFadeStepHook(nullptr);
-  EXPECT_EQ(g_fadeSteps, (std::vector<int>{51, 102, 153, 204, 255}));
+  EXPECT_EQ(script.fadeSteps, (std::vector<int>{51, 102, 153, 204, 255}));
 }
 
 }  // namespace
