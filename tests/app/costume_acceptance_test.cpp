@@ -38,7 +38,7 @@ app::ByteBuffer Costume(std::string_view start, int version = 0, std::uint32_t f
 const std::string kImg2{"Neople Img File\0", 16};
 
 TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const std::string exact15 = folder.Write("exact15.img", Costume("Neople Img File"));
   const std::string gunner = folder.Write("gunner.img", Costume(kImg2, 2, 203));            // 神枪手(男)
   const std::string maker = folder.Write("maker.img", Costume("Neople Image File", 1, 155));  // 缔造者
@@ -160,7 +160,7 @@ std::ostream& operator<<(std::ostream& out, const DragWhileModal& d) {
 // confirmed is written for the file and class that were shown, a refusal
 // never hides behind a box, and the dialog keeps the window disabled.
 TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const app::ByteBuffer gunnerBytes = Costume(kImg2, 2, 203);  // 神枪手(男), row 4
   const std::string gunner = folder.Write("gunner.img", gunnerBytes);
   const std::string maker = folder.Write("maker.img", Costume("Neople Image File", 1, 155));  // 缔造者, row 9
@@ -172,7 +172,7 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
   const HWND classList = FormControl(ClassList).Handle();
   // Taken by a real drag while nothing is up.
   ASSERT_EQ(DragFilesTo(DropPointBeside(nullptr), {Wide(gunner)}).effect, static_cast<DWORD>(DROPEFFECT_COPY));
-  ASSERT_TRUE(PumpUntil([&] { return p.pathEdit->Text() == gunner; }));
+  ASSERT_TRUE(WaitUntil([&] { return p.pathEdit->Text() == gunner; }));
   ASSERT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), 4);
 
   std::vector<DragWhileModal> drags;
@@ -192,16 +192,16 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
   {
     ModalScript script({}, {tk::MsgBoxResultYes}, dragOnto);
     RealClick(CentreOf(*p.generateButton));
-    ASSERT_TRUE(PumpUntil([&] { return script.Seen().size() >= 2 && !ModalScript::AnyOpen(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return script.Seen().size() >= 2 && !ModalScript::AnyOpen(); }, 20000));
     EXPECT_EQ(script.Take(), (std::vector<SeenModal>{
-                                 {"box", "询问:", std::string(tv_test::kPatchBoxes[1].text), {}, 48},
+                                 {"box", "询问:", std::string(tvtest::kPatchBoxes[1].text), {}, 48},
                                  {"box", "Tarnwick", "生成补丁成功!已保存至桌面。", {}, 64},
                              }));
   }
   {
     ModalScript script({""}, {}, dragOnto);
     RealClick(CentreOf(*p.browseButton));
-    ASSERT_TRUE(PumpUntil([&] { return !script.Seen().empty() && !ModalScript::AnyOpen(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return !script.Seen().empty() && !ModalScript::AnyOpen(); }, 20000));
     EXPECT_EQ(script.Take(), (std::vector<SeenModal>{{"dialog", form::ProgramFolder(), "", {"(*img)"}}}))
         << "a refusal box came up";
   }
@@ -220,7 +220,7 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
   app::ByteBuffer expected(row4.npk.begin(),
                            row4.npk.begin() + static_cast<std::ptrdiff_t>(app::TemplateLayouts[4].placeholderOffset));
   expected.insert(expected.end(), gunnerBytes.begin(), gunnerBytes.end());
-  EXPECT_TRUE(tv_test::Contents(output) == expected) << "the patch is not the confirmed costume's";
+  EXPECT_TRUE(tvtest::Contents(output) == expected) << "the patch is not the confirmed costume's";
   DeleteFileA(output.c_str());
 }
 

@@ -39,7 +39,7 @@ class ProgramEnvironment : public ::testing::Environment {
   void TearDown() override {
     const HWND window = app::Program().mainWindowHandle;
     if (IsWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
-    PumpUntil([&] { return !IsWindow(window); });
+    WaitUntil([&] { return !IsWindow(window); });
     app::EndProgram();
     app::ExitCleanUp();
   }

@@ -50,8 +50,10 @@ TEST(TickerStop, AStopWhileTheWorkerWaitsInAMoveForThisThreadEndsIt) {
   app::TickerThread thread;
   ASSERT_TRUE(thread.Start({strip.caption}, 2000));
   // The worker's first move after 100 ms is a call into this thread, which
-  // does not take it: the worker waits in it.
-  Sleep(400);
+  // does not take it: the worker waits in it, a sent message waiting in this
+  // thread's queue.
+  const ULONGLONG end = GetTickCount64() + 5000;
+  while ((HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) == 0 && GetTickCount64() < end) Sleep(10);
   EXPECT_EQ(strip.Top(), 0);
   EXPECT_TRUE(thread.Stop(kHangBound)) << "the worker did not end: it was left running";
   EXPECT_FALSE(thread.Running());
@@ -66,7 +68,7 @@ TEST(TickerStop, AStopDuringARestEndsItWithoutWaitingForTheRest) {
   PlainStrip strip(-13);
   app::TickerThread thread;
   ASSERT_TRUE(thread.Start({strip.caption}, 60000));
-  ASSERT_TRUE(PumpUntil([&] { return strip.Top() == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return strip.Top() == 0; }));
   PumpFor(200);
   const ULONGLONG start = GetTickCount64();
   EXPECT_TRUE(thread.Stop(kHangBound));
@@ -81,7 +83,7 @@ TEST(TickerStop, ALabelWindowThatHasGoneEndsTheWorker) {
     PumpFor(200);
   }
   // Not stopped: it ends by itself at its next move.
-  ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(thread.Handle(), 0) == WAIT_OBJECT_0; }, kHangBound));
+  ASSERT_TRUE(WaitUntil([&] { return WaitForSingleObject(thread.Handle(), 0) == WAIT_OBJECT_0; }, kHangBound));
   EXPECT_TRUE(thread.Stop(0));
 }
 
@@ -134,7 +136,7 @@ bool Launch(Program& program) {
                       &program.process)) {
     return false;
   }
-  return PumpUntil(
+  return WaitUntil(
       [&] {
         program.form = nullptr;
         EnumWindows(FindFormOf, reinterpret_cast<LPARAM>(&program));
@@ -167,7 +169,7 @@ TEST(TickerExit, ClosingTheProgramWhileItsStripRestsEndsIt) {
   Program program;
   ASSERT_TRUE(Launch(program));
   // A rest: the same places 300 ms apart, with a caption at the top.
-  ASSERT_TRUE(PumpUntil(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         const std::vector<int> before = program.Tops();
         PumpFor(300);
@@ -181,7 +183,7 @@ TEST(TickerExit, ClosingTheProgramWhileItsStripRestsEndsIt) {
 TEST(TickerExit, ClosingTheProgramWhileItsStripMovesEndsIt) {
   Program program;
   ASSERT_TRUE(Launch(program));
-  ASSERT_TRUE(PumpUntil(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         const std::vector<int> before = program.Tops();
         PumpFor(60);

@@ -56,7 +56,7 @@ inline std::unique_ptr<TickerWindow> OpenTickerWindow() {
   Current() = w.get();
   ParkPointer();
   if (!LoadMainForm(w->form, SW_SHOWNOACTIVATE, SetUpMainWindow, app::OnTickerLabelPressed)) return nullptr;
-  PumpUntil([&] { return w->window.Redrawing() == 0; });
+  WaitUntil([&] { return w->window.Redrawing() == 0; });
   w->contact.Redraw();
   PumpFor(100);
   return w;
@@ -99,7 +99,7 @@ class BrowserRecord {
   // nothing after the time is up.
   std::vector<std::string> Next(size_t seen, DWORD timeoutMs = 15000) const {
     std::vector<std::vector<std::string>> starts;
-    PumpUntil([&] { return (starts = Starts()).size() > seen; }, timeoutMs);
+    WaitUntil([&] { return (starts = Starts()).size() > seen; }, timeoutMs);
     return starts.size() > seen ? starts[seen] : std::vector<std::string>{};
   }
 

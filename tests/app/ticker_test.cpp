@@ -43,7 +43,7 @@ class TickerStrip : public ::testing::Test {
 
   static Strip Capture() {
     const RECT r = ScreenRect(w_->Viewport().Handle());
-    const ScreenPixels screen(r);
+    const ScreenShot screen(r);
     POINT origin{0, 0};
     MapWindowPoints(w_->Viewport().Handle(), w_->form.Handle(), &origin, 1);
     tk::WindowEntry* entry = tk::EntryAt(w_->window.WindowIndex());
@@ -52,7 +52,7 @@ class TickerStrip : public ::testing::Test {
     strip.height = r.bottom - r.top;
     for (int y = 0; y < strip.height; ++y) {
       for (int x = 0; x < strip.width; ++x) {
-        strip.screen.push_back(screen.Pixel(r.left + x, r.top + y));
+        strip.screen.push_back(screen.At(r.left + x, r.top + y));
         strip.composed.push_back(entry->backBuffer.Pixel(origin.x + x, origin.y + y) & 0xFFFFFF);
       }
     }
@@ -74,7 +74,7 @@ class TickerStrip : public ::testing::Test {
   // the first one in place) twice 300 ms apart. The resting caption's index.
   static int WaitForRest() {
     int resting = -1;
-    PumpUntil(
+    WaitUntil(
         [&] {
           const std::vector<int> before = Tops();
           PumpFor(300);
@@ -185,7 +185,7 @@ TEST_F(TickerStrip, FramesWhileTheStripMovesNeverShowAnEmptyOrErasedStrip) {
   // From the end of the rest through the next caption's scroll.
   std::map<int, int> inkPerFrame;
   const std::vector<int> rest = Tops();
-  PumpUntil([&] { return Tops() != rest; }, 5000);
+  WaitUntil([&] { return Tops() != rest; }, 5000);
   for (int frame = 0; frame < 60; ++frame) {
     const Strip s = Capture();
     int ink = 0;
@@ -216,7 +216,7 @@ TEST_F(TickerStrip, APressOpensThePressedCaptionsOwnLinkAlsoWhileTheStripMoves) 
   // While it moves: a caption that has just started to leave.
   int moving = -1;
   std::vector<int> before;
-  ASSERT_TRUE(PumpUntil(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         before = Tops();
         for (size_t i = 0; i < before.size(); ++i) {
@@ -248,10 +248,10 @@ TEST_F(TickerStrip, ContactLinkTurnsToItsHoverColourAndOpensItsPage) {
                   r.left + static_cast<int>(rect.X + rect.Width), r.top + static_cast<int>(rect.Y + rect.Height)};
   // Text pixels near the link's and the hover colour (Windows colours 0xC69D09 and 0xFF8800).
   const auto count = [&](std::uint32_t rgb) {
-    const ScreenPixels screen(link);
+    const ScreenShot screen(link);
     int n = 0;
     for (int y = link.top; y < link.bottom; ++y) {
-      for (int x = link.left; x < link.right; ++x) n += ChannelDistance(screen.Pixel(x, y), rgb) <= 24 ? 1 : 0;
+      for (int x = link.left; x < link.right; ++x) n += ChannelDistance(screen.At(x, y), rgb) <= 24 ? 1 : 0;
     }
     return n;
   };
@@ -260,13 +260,13 @@ TEST_F(TickerStrip, ContactLinkTurnsToItsHoverColourAndOpensItsPage) {
   EXPECT_EQ(count(kHover), 0);
 
   SetCursorPos((link.left + link.right) / 2, (link.top + link.bottom) / 2);
-  ASSERT_TRUE(PumpUntil([&] { return count(kHover) > 10; })) << "hover colour on the screen";
+  ASSERT_TRUE(WaitUntil([&] { return count(kHover) > 10; })) << "hover colour on the screen";
   EXPECT_EQ(count(kLink), 0);
   ClickAt({(link.left + link.right) / 2, (link.top + link.bottom) / 2});
   EXPECT_EQ(browser.Next(0), std::vector<std::string>{std::string(data::ContactLinkUrl())});
   EXPECT_EQ(w_->contact.Visited(), 1);
   ParkPointer();
-  ASSERT_TRUE(PumpUntil([&] { return count(kLink) > 10; })) << "the visited colour is the link's own";
+  ASSERT_TRUE(WaitUntil([&] { return count(kLink) > 10; })) << "the visited colour is the link's own";
 }
 
 TEST_F(TickerStrip, ANewFrameOfTheWindowReachesTheCaptionsBeneathThem) {
@@ -282,11 +282,11 @@ TEST_F(TickerStrip, ANewFrameOfTheWindowReachesTheCaptionsBeneathThem) {
     }
     return true;
   };
-  EXPECT_TRUE(PumpUntil(skinShows, 3000)) << "the captions show the new frame";
+  EXPECT_TRUE(WaitUntil(skinShows, 3000)) << "the captions show the new frame";
   const std::uint32_t redSkin = Capture().Screen(240, 7);
   EXPECT_TRUE(Red(redSkin) > 0xC0 && Green(redSkin) < 0x40) << Hex(redSkin);
   ASSERT_EQ(w_->window.Redraw(data::MainSkinJpeg(), std::nullopt, false), 1);
-  EXPECT_TRUE(PumpUntil(skinShows, 3000));
+  EXPECT_TRUE(WaitUntil(skinShows, 3000));
   EXPECT_GT(Green(Capture().Screen(240, 7)), 0x80) << "the green skin again";
 }
 

@@ -146,10 +146,10 @@ TEST_F(ControlProperties, CursorOfAStandardControlShowsOverIt) {
   EXPECT_EQ(browse.Cursor(cross), cross);
   const POINT centre = Centre(browse.Handle());
   SetCursorPos(centre.x, centre.y);
-  EXPECT_TRUE(PumpUntil([&] { return GetCursor() == cross; }, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return GetCursor() == cross; }, 2000));
   browse.Cursor(static_cast<HCURSOR>(nullptr));
   SetCursorPos(centre.x + 1, centre.y);
-  EXPECT_TRUE(PumpUntil([&] { return GetCursor() != cross; }, 2000)) << "the button's own cursor again";
+  EXPECT_TRUE(WaitUntil([&] { return GetCursor() != cross; }, 2000)) << "the button's own cursor again";
   browse.Visible(false);
 }
 

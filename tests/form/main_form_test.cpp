@@ -117,7 +117,7 @@ TEST_F(MainForm, LogoReachesTheScreenPixelForPixel) {
   PumpFor(150);
   const HWND logo = form_->FindControl(Logo)->Handle();
   const RECT r = ScreenRect(logo);
-  const ScreenPixels screen(r);
+  const ScreenShot screen(r);
   const auto bmp = data::LogoBitmap();
   ASSERT_EQ(bmp.size(), 54u + 17u * 52u);
   int wrong = 0;
@@ -125,8 +125,8 @@ TEST_F(MainForm, LogoReachesTheScreenPixelForPixel) {
     for (int x = 0; x < 17; ++x) {
       const unsigned char* p = bmp.data() + 54 + (16 - y) * 52 + x * 3;  // bottom-up, BGR
       const std::uint32_t want = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-      if (screen.Pixel(r.left + x, r.top + y) != want && ++wrong <= 3) {
-        ADD_FAILURE() << "(" << x << ", " << y << "): " << PixelNear(screen.Pixel(r.left + x, r.top + y), want).message();
+      if (screen.At(r.left + x, r.top + y) != want && ++wrong <= 3) {
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << PixelNear(screen.At(r.left + x, r.top + y), want).message();
       }
     }
   }
@@ -146,43 +146,51 @@ TEST_F(MainForm, TickerViewportIsAnUnderlinedSongtiLabelWithTheHandCursor) {
 
 // ---- The created event and the first show ---------------------------------
 
-MessageLog& CreatedLog() {
-  static MessageLog log;
-  return log;
-}
-
-form::Form* LoadingForm = nullptr;
-
-// Each test loads a form of its own.
+// Each test loads a form of its own, and records what its created routine
+// and the form window saw.
 class MainFormLifetime : public ::testing::Test {
+ public:
+  // The running test's form and record, for its created routine.
+  static form::Form& LoadingForm() { return current_->form_; }
+  static MessageLog& CreatedLog() { return current_->created_; }
+
  protected:
-  void SetUp() override { ParkPointer(); }
+  void SetUp() override {
+    current_ = this;
+    ParkPointer();
+  }
+  void TearDown() override { current_ = nullptr; }
+
   form::Form form_;
+  MessageLog created_;
+
+ private:
+  static inline MainFormLifetime* current_ = nullptr;
 };
 
 void RecordCreated() {
-  const HWND window = LoadingForm->Handle();
-  CreatedLog().Add("created", IsWindowVisible(window) ? "visible" : "hidden",
-                   LoadingForm->FindControl(Logo) != nullptr ? 1 : 0);
+  const HWND window = MainFormLifetime::LoadingForm().Handle();
+  MainFormLifetime::CreatedLog().Add("created", IsWindowVisible(window) ? "visible" : "hidden",
+                                     MainFormLifetime::LoadingForm().FindControl(Logo) != nullptr ? 1 : 0);
 }
 
 void CloseWhileCreated() {
   RecordCreated();
-  DestroyWindow(LoadingForm->Handle());
+  DestroyWindow(MainFormLifetime::LoadingForm().Handle());
 }
 
 // The form window's creation, show and the created event, in order.
-SentMessages RecordFormShow() {
-  return SentMessages([](const CWPSTRUCT& m) {
+SentMessages RecordFormShow(MessageLog& log) {
+  return SentMessages([&log](const CWPSTRUCT& m) {
     if (ClassOf(m.hwnd) != form::FormClassName) return false;
     switch (m.message) {
       case WM_CREATE:
       case WM_SHOWWINDOW:
-        CreatedLog().Add("form", m.message, static_cast<long long>(m.wParam));
+        log.Add("form", m.message, static_cast<long long>(m.wParam));
         return true;
       case WM_WINDOWPOSCHANGED:
         if (reinterpret_cast<const WINDOWPOS*>(m.lParam)->flags & SWP_SHOWWINDOW) {
-          CreatedLog().Add("form", "shown", 0);
+          log.Add("form", "shown", 0);
         }
         return true;
       default:
@@ -192,15 +200,13 @@ SentMessages RecordFormShow() {
 }
 
 TEST_F(MainFormLifetime, CreatedEventRunsBeforeTheFormIsFirstShown) {
-  CreatedLog().Clear();
-  LoadingForm = &form_;
   {
-    SentMessages recorder = RecordFormShow();
+    SentMessages recorder = RecordFormShow(created_);
     ASSERT_TRUE(recorder.Installed());
     ASSERT_TRUE(LoadMainForm(form_, SW_SHOWNORMAL, RecordCreated));
   }
   // The controls exist when the routine runs; the window is still hidden.
-  EXPECT_TRUE(CreatedLog().Matches({
+  EXPECT_TRUE(created_.Matches({
       {"form", "WM_CREATE", 0},
       {"created", "hidden", 1},
       {"form", "WM_SHOWWINDOW", 1},
@@ -209,13 +215,11 @@ TEST_F(MainFormLifetime, CreatedEventRunsBeforeTheFormIsFirstShown) {
 }
 
 TEST_F(MainFormLifetime, FormClosedByItsCreatedRoutineIsNeverShown) {
-  CreatedLog().Clear();
-  LoadingForm = &form_;
   {
-    SentMessages recorder = RecordFormShow();
+    SentMessages recorder = RecordFormShow(created_);
     EXPECT_FALSE(LoadMainForm(form_, SW_SHOWNOACTIVATE, CloseWhileCreated));
   }
-  EXPECT_TRUE(CreatedLog().Matches({{"form", "WM_CREATE", 0}, {"created", "hidden", 1}}));
+  EXPECT_TRUE(created_.Matches({{"form", "WM_CREATE", 0}, {"created", "hidden", 1}}));
   EXPECT_EQ(form_.Handle(), nullptr);
   EXPECT_EQ(form_.RunMessageLoop(), 0) << "returns at once: there is no form to wait for";
 }

@@ -90,12 +90,8 @@ class PatternWindow {
   tk::MemoryDc dc_;
 };
 
-form::Control* PressedSource = nullptr;
-int PressCount = 0;
-void RecordPress(form::Control& source) {
-  PressedSource = &source;
-  ++PressCount;
-}
+// The shared form's press routine: the presses go to the running test.
+void RecordPress(form::Control& source);
 
 class TransparentLabel : public SharedMainForm<RecordPress> {
  protected:
@@ -111,8 +107,7 @@ class TransparentLabel : public SharedMainForm<RecordPress> {
   }
   void SetUp() override {
     SharedMainForm::SetUp();
-    PressedSource = nullptr;
-    PressCount = 0;
+    current_ = this;
     viewport_ = &Find(TickerViewport);
     pattern_->questions.clear();
     pattern_->questionFlags.clear();
@@ -122,7 +117,12 @@ class TransparentLabel : public SharedMainForm<RecordPress> {
     for (form::Control* clone : clones_) clone->Visible(false);
     viewport_->Text("");
     PumpFor(20);
+    current_ = nullptr;
   }
+
+  // The presses the labels reported during the test.
+  form::Control* pressedSource_ = nullptr;
+  int pressCount_ = 0;
 
   form::Control* Clone() {
     form::Control* clone = form_->CloneLabel(*viewport_);
@@ -153,14 +153,14 @@ class TransparentLabel : public SharedMainForm<RecordPress> {
   std::map<int, int> InkPerRow(int textRight, int* strayPixels) {
     PumpFor(120);
     const RECT r = ScreenRect(viewport_->Handle());
-    const ScreenPixels screen(r);
+    const ScreenShot screen(r);
     POINT origin{0, 0};
     MapWindowPoints(viewport_->Handle(), form_->Handle(), &origin, 1);
     std::map<int, int> rows;
     *strayPixels = 0;
     for (int y = 0; y < r.bottom - r.top; ++y) {
       for (int x = 0; x < r.right - r.left; ++x) {
-        if (screen.Pixel(r.left + x, r.top + y) == Pattern(origin.x + x, origin.y + y)) continue;
+        if (screen.At(r.left + x, r.top + y) == Pattern(origin.x + x, origin.y + y)) continue;
         ++rows[y];
         if (x >= textRight) ++*strayPixels;
       }
@@ -181,7 +181,17 @@ class TransparentLabel : public SharedMainForm<RecordPress> {
   static inline PatternWindow* pattern_ = nullptr;
   form::Control* viewport_ = nullptr;
   std::vector<form::Control*> clones_;
+
+ private:
+  friend void RecordPress(form::Control& source);
+  static inline TransparentLabel* current_ = nullptr;
 };
+
+void RecordPress(form::Control& source) {
+  if (TransparentLabel::current_ == nullptr) return;
+  TransparentLabel::current_->pressedSource_ = &source;
+  ++TransparentLabel::current_->pressCount_;
+}
 
 TEST_F(TransparentLabel, CloneTakesOverTheLabelsLookAndPressHandlerAndStartsHidden) {
   form::Control* clone = Clone();
@@ -321,13 +331,13 @@ TEST_F(TransparentLabel, PressRaisesTheEventWithThePressedCloneAsSource) {
   PumpFor(50);
   const RECT r = ScreenRect(viewport_->Handle());
   ClickAt({r.left + 30, r.top + 10});
-  ASSERT_TRUE(PumpUntil([] { return PressCount > 0; }));
-  EXPECT_EQ(PressedSource, second);
-  EXPECT_EQ(PressedSource->Tag(), "第二条,http://example.com/1");
+  ASSERT_TRUE(WaitUntil([&] { return pressCount_ > 0; }));
+  EXPECT_EQ(pressedSource_, second);
+  EXPECT_EQ(pressedSource_->Tag(), "第二条,http://example.com/1");
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND)) << "the clone's cursor";
   ClickAt({r.left + 30, r.top + 2});
-  ASSERT_TRUE(PumpUntil([] { return PressCount > 1; }));
-  EXPECT_EQ(PressedSource, first);
+  ASSERT_TRUE(WaitUntil([&] { return pressCount_ > 1; }));
+  EXPECT_EQ(pressedSource_, first);
   ParkPointer();
 }
 

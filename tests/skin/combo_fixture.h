@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
+#include "tests/support/input.h"
 #include "tests/support/message_log.h"
 #include "tests/support/pixels.h"
+#include "tests/support/screen.h"
 #include "tests/support/toolkit_env.h"
 
 namespace tvtest {
@@ -39,8 +42,6 @@ inline constexpr COLORREF kStandardFieldColour = 0xFF00FF;
 inline constexpr const char* kClassNames[] = {"鬼剑士(男)", "鬼剑士(女)", "格斗家(男)", "格斗家(女)",
                                               "神枪手(男)", "神枪手(女)", "魔法师(男)", "魔法师(女)"};
 
-inline constexpr UINT kNobodysMessage = WM_APP + 0x3FFF;
-
 // A window's client area (or the whole window) copied into a top-down
 // 32-bit bitmap through the window's own device context, or what the
 // display shows where the window is; pixels come back as COLORREF.
@@ -61,21 +62,16 @@ class WindowPixels {
   // Any device context's rectangle.
   WindowPixels(HDC source, const RECT& area) { Capture(source, area); }
 
-  // The screen where the window is, read through the desktop's device
-  // context the way a screenshot sees it. Wine hands a window's drawing to
-  // the display when its thread looks for messages and finds none: it is
-  // asked for one that nobody sends, so that holds even with input queued
-  // and in the middle of handling a message.
-  static WindowPixels OnScreen(HWND window) {
-    GdiFlush();
-    MSG message;
-    PeekMessageA(&message, nullptr, kNobodysMessage, kNobodysMessage, PM_NOREMOVE);
-    RECT area{};
-    GetWindowRect(window, &area);
-    HDC screen = GetDC(nullptr);
-    WindowPixels shown(screen, area);
-    ReleaseDC(nullptr, screen);
-    return shown;
+  // The screen where the window is, as a screenshot sees it.
+  static WindowPixels OnScreen(HWND window) { return WindowPixels(ScreenShot::Of(window)); }
+  explicit WindowPixels(const ScreenShot& shot) : width_(shot.Width()), height_(shot.Height()) {
+    pixels_.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const std::uint32_t rgb = shot.Pixel(x, y);  // 0x00RRGGBB
+        pixels_.push_back(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+      }
+    }
   }
 
   int Width() const { return width_; }
@@ -178,13 +174,6 @@ inline COLORREF Blend(COLORREF from, COLORREF to, int position, int length) {
   return channel(0) | channel(8) | channel(16);
 }
 
-// Pumps the queue, so posted and pending paints have run.
-inline void Settle() {
-  FlushMessages();
-  Sleep(20);
-  FlushMessages();
-}
-
 // The host: a plain top-level window like the main form. It records what
 // its combo boxes tell it and gives them kStandardFieldColour for a field
 // they paint themselves.
@@ -221,10 +210,8 @@ class ComboTest : public ::testing::Test {
       default: return "CBN " + std::to_string(code);
     }
   }
-  static MessageLog& Log() {
-    static MessageLog log;
-    return log;
-  }
+  // The running test's own record (the fixture makes its log current).
+  static MessageLog& Log() { return CurrentLog::Get(); }
 
   // One host per suite: under Xvfb without a window manager, destroying a
   // top-level window waits two seconds for the X server.
@@ -248,6 +235,7 @@ class ComboTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    current_.emplace(log_);
     ASSERT_TRUE(IsWindow(host_));
     // Away from every window: an opening list follows the pointer.
     SetCursorPos(5, 1000);
@@ -261,6 +249,7 @@ class ComboTest : public ::testing::Test {
     for (HWND combo : combos_) DestroyWindow(combo);
     SetFocus(host_);
     Settle();
+    current_.reset();
   }
 
   // A combo box of the host filled with class names, none selected.
@@ -272,6 +261,14 @@ class ComboTest : public ::testing::Test {
     combos_.push_back(combo);
     for (const char* name : kClassNames) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     return combo;
+  }
+
+  // Lets what the host and its lists show settle: the queue dispatched
+  // until nothing waits, and the screen there the same in two reads.
+  static void Settle() {
+    RECT area = ScreenRect(host_);
+    area.bottom += 250;  // the lists drop below it
+    WaitForStillScreen(area);
   }
 
   // Paints the whole control again the ordinary way and lets it settle.
@@ -312,6 +309,10 @@ class ComboTest : public ::testing::Test {
   // What the host does when a combo box tells it the selection changed.
   static inline std::function<void(HWND combo)> onSelChange_;
   std::vector<HWND> combos_;  // destroyed after each test
+
+ private:
+  MessageLog log_;
+  std::optional<CurrentLog> current_;
 };
 
 }  // namespace tvtest

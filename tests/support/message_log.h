@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pump.h"
+
 namespace tvtest {
 
 inline std::string MessageName(UINT message) {
@@ -115,14 +117,29 @@ class MessageLog {
   std::vector<LoggedEvent> events_;
 };
 
-// Empties the thread's queue so that posted leftovers do not land in the
-// next action's record.
-inline void FlushMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
+// The log of the running test: its fixture owns it and makes it current for
+// the test's lifetime, so that recorders which are plain routines reach it
+// through Get(). What is recorded outside a test goes nowhere.
+class CurrentLog {
+ public:
+  explicit CurrentLog(MessageLog& log) : previous_(Slot()) { Slot() = &log; }
+  ~CurrentLog() { Slot() = previous_; }
+  CurrentLog(const CurrentLog&) = delete;
+  CurrentLog& operator=(const CurrentLog&) = delete;
+
+  static MessageLog& Get() {
+    if (MessageLog* log = Slot()) return *log;
+    static MessageLog nowhere;
+    nowhere.Clear();
+    return nowhere;
   }
-}
+
+ private:
+  static MessageLog*& Slot() {
+    static MessageLog* current = nullptr;
+    return current;
+  }
+  MessageLog* previous_;
+};
 
 }  // namespace tvtest

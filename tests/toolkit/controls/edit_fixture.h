@@ -6,6 +6,8 @@
 #include <string>
 
 #include "control_fixture.h"
+#include "tests/support/input.h"
+#include "tests/support/screen.h"
 #include "toolkit/controls/ex_edit.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/text.h"
@@ -63,25 +65,6 @@ inline std::string AnsiOnClipboard() {
   }
   CloseClipboard();
   return text;
-}
-
-// One pixel of the screen as the X server shows it, 0x00RRGGBB.
-inline std::uint32_t ScreenPixel(int x, int y) {
-  tk::WindowDc screen(nullptr);
-  tk::DibSurface pixel;
-  if (!pixel.Make(screen.get(), 1, 1, true)) return 0xFF000000;
-  BitBlt(pixel.Dc(), 0, 0, 1, 1, screen.get(), x, y, SRCCOPY);
-  GdiFlush();
-  return pixel.Pixel(0, 0) & 0xFFFFFF;
-}
-
-// Lets the system bring what windows drew to the screen.
-inline void Settle() {
-  const ULONGLONG end = GetTickCount64() + 100;
-  while (GetTickCount64() < end) {
-    FlushMessages();
-    Sleep(10);
-  }
 }
 
 // Width of a text in the toolkit's default font, measured the way a
@@ -152,6 +135,10 @@ class EditTest : public SkinnedWindowTest {
     SkinnedWindowTest::TearDown();
     script_ = nullptr;
   }
+
+  // Lets what the test's last window drew reach the screen (the checks that
+  // follow tell when it did not).
+  void Settle() { WaitForStillScreen(ScreenRect(handles_.back())); }
 
   // An opaque window without caption parts (or layered at opacity 255)
   // with its first frame, hidden unless a test reads the screen.

@@ -18,6 +18,7 @@
 #include "toolkit/controls/caption_factory.h"
 #include "toolkit/msgbox/ex_msgbox.h"
 #include "tests/support/import_hook.h"
+#include "tests/support/input.h"
 #include "tests/support/screen.h"
 #include "tests/toolkit/window/window_fixture.h"
 
@@ -95,16 +96,6 @@ inline void PointAt(HWND window) {
   SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-// Moves the real pointer there and presses and releases the left button.
-inline void ClickAt(POINT at) {
-  SetCursorPos(at.x, at.y);
-  INPUT input[2]{};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, input, sizeof(INPUT));
-}
-
 // Strokes keys on the keyboard, one after the other: they go to the window
 // that has the keyboard focus, whichever that is.
 inline void PressKeys(const std::vector<WORD>& keys) {
@@ -134,25 +125,6 @@ inline RECT FrameOf(HWND window) {
   return r;
 }
 
-// The pixels of a rectangle of the screen (0x00RRGGBB), as a screenshot
-// sees them.
-struct ScreenPixels {
-  explicit ScreenPixels(const RECT& r) : width(r.right - r.left), height(r.bottom - r.top) {
-    const ScreenShot shot(r);
-    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) pixels.push_back(shot.Pixel(x, y));
-    }
-  }
-  std::uint32_t Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
-    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-  }
-  bool operator==(const ScreenPixels&) const = default;
-
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-};
 
 // ---- The driver -------------------------------------------------------------
 
@@ -229,7 +201,7 @@ class BoxDriver {
           last_.reset();
           return false;
         }
-        ScreenPixels now(FrameOf(box));
+        ScreenShot now(FrameOf(box));
         const bool same = last_ && *last_ == now;
         last_ = std::move(now);
         return same;
@@ -241,7 +213,7 @@ class BoxDriver {
   static inline BoxDriver* self_ = nullptr;
   std::vector<Step> steps_;
   std::vector<HWND> seen_;  // every box shown while this driver ran
-  std::optional<ScreenPixels> last_;  // the previous capture of the box, while settling
+  std::optional<ScreenShot> last_;  // the previous capture of the box, while settling
   size_t next_ = 0;
   BoxWait wait_;
   ULONGLONG limit_;
@@ -252,44 +224,36 @@ class BoxDriver {
 
 // ---- Recorders of system calls ----------------------------------------------
 
+// MessageBeep calls while it lives: recorded, not sounded.
 class BeepRecorder {
  public:
-  BeepRecorder() : hook_("user32.dll", "MessageBeep", reinterpret_cast<void*>(&Record)) { Calls().clear(); }
+  BeepRecorder()
+      : hook_("user32.dll", "MessageBeep", [this](auto, UINT type) {
+          calls_.push_back(type);
+          return TRUE;
+        }) {}
   bool Installed() const { return hook_.Installed(); }
-  static std::vector<UINT>& Calls() {
-    static std::vector<UINT> calls;
-    return calls;
-  }
+  std::vector<UINT>& Calls() { return calls_; }
 
  private:
-  // Recorded, not sounded.
-  static BOOL WINAPI Record(UINT type) {
-    Calls().push_back(type);
-    return TRUE;
-  }
-  ImportHook hook_;
+  std::vector<UINT> calls_;
+  Intercept<BOOL, UINT> hook_;
 };
 
+// EnableWindow calls while it lives, as (window, enable).
 class EnableRecorder {
  public:
-  EnableRecorder() : hook_("user32.dll", "EnableWindow", reinterpret_cast<void*>(&Record)) {
-    Calls().clear();
-    self_ = this;
-  }
-  ~EnableRecorder() { self_ = nullptr; }
+  EnableRecorder()
+      : hook_("user32.dll", "EnableWindow", [this](auto real, HWND window, BOOL enable) {
+          calls_.emplace_back(window, enable);
+          return real(window, enable);
+        }) {}
   bool Installed() const { return hook_.Installed(); }
-  static std::vector<std::pair<HWND, BOOL>>& Calls() {
-    static std::vector<std::pair<HWND, BOOL>> calls;
-    return calls;
-  }
+  std::vector<std::pair<HWND, BOOL>>& Calls() { return calls_; }
 
  private:
-  static BOOL WINAPI Record(HWND window, BOOL enable) {
-    Calls().emplace_back(window, enable);
-    return self_->hook_.Original<decltype(&Record)>()(window, enable);
-  }
-  static inline EnableRecorder* self_ = nullptr;
-  ImportHook hook_;
+  std::vector<std::pair<HWND, BOOL>> calls_;
+  Intercept<BOOL, HWND, BOOL> hook_;
 };
 
 // ---- What a box shows ---------------------------------------------------------

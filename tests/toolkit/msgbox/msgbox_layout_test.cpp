@@ -135,7 +135,7 @@ HWND GreyBackdrop() {
 // whether a real click on its first button ended it with that button's code.
 struct Seen {
   RECT frame{};
-  std::optional<ScreenPixels> screen;
+  std::optional<ScreenShot> screen;
   RectF label, close, first;
   int result = -1;
   bool timedOut = false;
@@ -159,7 +159,7 @@ Seen ShowClickFirst(HWND owner, const std::string& text) {
 
 // Rows of the screen capture, from y0 to y1, where dark text shows between
 // x0 and x1: how many lines of text there are.
-int TextLines(const ScreenPixels& screen, int x0, int x1, int y0, int y1) {
+int TextLines(const ScreenShot& screen, int x0, int x1, int y0, int y1) {
   int lines = 0;
   bool inLine = false;
   for (int y = y0; y < y1; ++y) {
@@ -176,7 +176,7 @@ int TextLines(const ScreenPixels& screen, int x0, int x1, int y0, int y1) {
 
 // Pixels of a rectangle of one capture that differ from those of another,
 // where the second's rectangle lies shifted by (dx, dy).
-int Differences(const ScreenPixels& seen, const ScreenPixels& expected, const RectF& r, int dx, int dy) {
+int Differences(const ScreenShot& seen, const ScreenShot& expected, const RectF& r, int dx, int dy) {
   int different = 0;
   for (int y = static_cast<int>(r.Y) - 2; y < static_cast<int>(r.Y + r.Height) + 2; ++y) {
     for (int x = static_cast<int>(r.X) - 2; x < static_cast<int>(r.X + r.Width) + 2; ++x) {

@@ -303,11 +303,7 @@ TEST_F(WindowReentrancy, ARealControlTimerTicksUnderItsNewIdAfterAShift) {
   tk::RemoveControl(window.WindowIndex(), aId);
   Log().Clear();
 
-  const DWORD start = GetTickCount();
-  while (Log().Events().empty() && GetTickCount() - start < 2000) {
-    FlushMessages();
-    Sleep(5);
-  }
+  WaitUntil([] { return !Log().Events().empty(); }, 2000);
   tk::StopControlTimer(b);
   ASSERT_FALSE(Log().Events().empty());
   const auto expected = static_cast<long long>(window.WindowIndex() + 65536);
