@@ -29,14 +29,14 @@ std::string DescribeShown(HWND box) {
 
 // The same for a box the converter asks for: its caption or the default,
 // and the captions of its button set.
-std::string DescribeAsked(const tv_test::PatchBox& box) {
+std::string DescribeAsked(const tvtest::PatchBox& box) {
   const std::string buttons = box.buttonSet == 4 ? "是 否" : "确认";
   return std::string(box.caption.value_or("提示：")) + " | " + std::string(box.text) + " | icon " +
          std::to_string(box.iconCode) + " | " + buttons;
 }
 
 std::string Asked(const char* name) {
-  for (const tv_test::PatchBox& box : tv_test::kPatchBoxes) {
+  for (const tvtest::PatchBox& box : tvtest::kPatchBoxes) {
     if (std::string(box.name) == name) return DescribeAsked(box);
   }
   return std::string("no such box: ") + name;
@@ -74,7 +74,7 @@ class ConverterWindow : public app::WindowPatchServices {
   int classIndex = 0;
   std::string desktop;
   std::optional<app::PatchFileStatus> forcedWrite;
-  tv_test::CallLog log;
+  tvtest::CallLog log;
 
   std::string PathText() override { return path; }
   int ClassIndex() override { return classIndex; }
@@ -112,9 +112,9 @@ class PatchMessages : public MsgBoxTest {
 
   // Answers each box with the next action, noting what it showed and
   // whether it was owned by the window and dressed in its skin.
-  tv_test::CallLog Run(HWND owner, const char* flow, std::vector<std::function<void(HWND)>> answers,
+  tvtest::CallLog Run(HWND owner, const char* flow, std::vector<std::function<void(HWND)>> answers,
                        const std::function<void()>& work) {
-    tv_test::CallLog shown;
+    tvtest::CallLog shown;
     std::vector<BoxDriver::Step> steps;
     for (size_t i = 0; i < answers.size(); ++i) {
       const std::string shot = std::string(flow) + "-" + std::to_string(i + 1);
@@ -143,7 +143,7 @@ void ClickYes(HWND box) { PostClickOn(box, ButtonsOf(box).at(0).rect); }
 void ClickNo(HWND box) { PostClickOn(box, ButtonsOf(box).at(1).rect); }
 
 TEST_F(PatchMessages, EveryBoxOfAGenerationIsTheToolkitsOwnOwnedByTheWindow) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const std::string costume = folder.Write("costume.img", app::ByteBuffer{'N', 'e', 'o', 'p', 'l', 'e', ' ', 'I', 'm',
                                                                           'g', ' ', 'F', 'i', 'l', 'e', 0, 1, 2, 3});
   const std::string desktop = folder.path().string() + "\\";
@@ -153,8 +153,8 @@ TEST_F(PatchMessages, EveryBoxOfAGenerationIsTheToolkitsOwnOwnedByTheWindow) {
     const char* flow;
     std::string path;
     std::vector<std::function<void(HWND)>> answers;
-    tv_test::CallLog boxes;
-    tv_test::CallLog after;
+    tvtest::CallLog boxes;
+    tvtest::CallLog after;
     app::TemplateLookup templates = &app::BuiltinTemplate;
     std::optional<app::PatchFileStatus> forcedWrite = std::nullopt;
     std::string desktopFolder = "";
@@ -176,20 +176,20 @@ TEST_F(PatchMessages, EveryBoxOfAGenerationIsTheToolkitsOwnOwnedByTheWindow) {
     window.path = c.path;
     window.desktop = desktop;
     window.forcedWrite = c.forcedWrite;
-    const tv_test::CallLog shown = Run(owner, c.flow, c.answers, [&] { app::GeneratePatch(window, c.templates); });
-    EXPECT_TRUE(tv_test::SameCalls(c.boxes, shown));
-    EXPECT_TRUE(tv_test::SameCalls(c.after, window.log));
+    const tvtest::CallLog shown = Run(owner, c.flow, c.answers, [&] { app::GeneratePatch(window, c.templates); });
+    EXPECT_TRUE(tvtest::SameCalls(c.boxes, shown));
+    EXPECT_TRUE(tvtest::SameCalls(c.after, window.log));
   }
   // Only the confirmed, written run left a patch.
-  EXPECT_FALSE(tv_test::Contents(desktop + app::ClassTable[0].outputFileName).empty());
+  EXPECT_FALSE(tvtest::Contents(desktop + app::ClassTable[0].outputFileName).empty());
 }
 
 TEST_F(PatchMessages, AFileThatIsNoImgIsRefusedInTheToolkitsBox) {
   HWND owner = MainWindowLike();
   int result = -1;
-  const tv_test::CallLog shown =
+  const tvtest::CallLog shown =
       Run(owner, "not-img", {Enter}, [&] { result = app::ShowMessage(owner, app::NotImgFileMessage); });
-  EXPECT_TRUE(tv_test::SameCalls({"Tarnwick | 非Img格式文件！ | icon 16 | 确认"}, shown));
+  EXPECT_TRUE(tvtest::SameCalls({"Tarnwick | 非Img格式文件！ | icon 16 | 确认"}, shown));
   EXPECT_EQ(result, 0);
 }
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-using tv_test::CallLog;
-using tv_test::SameCalls;
+using tvtest::CallLog;
+using tvtest::SameCalls;
 
 constexpr int kHeight = 14;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using tv_test::Bytes;
+using tvtest::Bytes;
 
 struct Case {
   const char* what;
@@ -36,7 +36,7 @@ TEST(CostumeHeaderTest, Heads) {
 }
 
 TEST(CostumeHeaderTest, FilesOnDisk) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   for (const Case& c : kCases) {
     const std::string path = folder.Write("costume.img", Bytes(c.head));
     EXPECT_EQ(app::CostumeHeaderTest(path), c.accepted) << c.what;

@@ -17,8 +17,8 @@
 
 namespace {
 
-using tv_test::Bytes;
-using tv_test::ReadBytes;
+using tvtest::Bytes;
+using tvtest::ReadBytes;
 namespace fs = std::filesystem;
 
 std::size_t EntriesIn(const fs::path& folder) {
@@ -28,7 +28,7 @@ std::size_t EntriesIn(const fs::path& folder) {
 }
 
 TEST(FileIo, ExistenceAndFolders) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const std::string file = folder.Write("a.img", Bytes("x"));
   EXPECT_TRUE(app::FileExists(file));
   EXPECT_TRUE(app::FileExists(folder.path().string()));
@@ -40,7 +40,7 @@ TEST(FileIo, ExistenceAndFolders) {
 }
 
 TEST(FileIo, ReadWholeFile) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const app::ByteBuffer content = Bytes(std::string("Neople Img File\0rest", 20));
   const std::string file = folder.Write("a.img", content);
 
@@ -62,7 +62,7 @@ TEST(FileIo, ReadWholeFile) {
 }
 
 TEST(FileIo, ReadFileHead) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   EXPECT_EQ(app::ReadFileHead(folder.Write("long", Bytes("0123456789abcdefXYZ")), 16), Bytes("0123456789abcdef"));
   EXPECT_EQ(app::ReadFileHead(folder.Write("short", Bytes("0123")), 16), Bytes("0123"));
   EXPECT_TRUE(app::ReadFileHead(folder.File("missing"), 16).empty());
@@ -70,7 +70,7 @@ TEST(FileIo, ReadFileHead) {
 }
 
 TEST(SourceFile, OpensRegularFilesOnly) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   struct Case {
     std::string path;
     app::OpenStatus status;
@@ -101,7 +101,7 @@ TEST(SourceFile, OpensRegularFilesOnly) {
 }
 
 TEST(SourceFile, ReadsByPositionAndSeesChanges) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const std::string path = folder.Write("a.img", Bytes("0123456789"));
   const app::SourceFile file = app::SourceFile::Open(path);
   ASSERT_TRUE(file.IsOpen());
@@ -119,7 +119,7 @@ TEST(SourceFile, ReadsByPositionAndSeesChanges) {
 
 // Sizes and offsets past 4 GiB, in a sparse file that costs no disk.
 TEST(SourceFile, ReadsPastFourGiB) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const std::string path = folder.Write("big.img", Bytes("head"));
   const std::uint64_t far = (std::uint64_t{5} << 30) + 7;
   fs::resize_file(path, far);
@@ -133,7 +133,7 @@ TEST(SourceFile, ReadsPastFourGiB) {
 }
 
 TEST(FileIo, WritesPiecesInOrder) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const app::ByteBuffer head = Bytes("head-"), body = Bytes("body-"), tail = Bytes("tail");
   const app::ByteView pieces[] = {head, body, {}, tail};
   ASSERT_TRUE(app::WriteFileReplacing(folder.File("out.npk"), pieces));
@@ -141,7 +141,7 @@ TEST(FileIo, WritesPiecesInOrder) {
 }
 
 TEST(FileIo, WriteCreatesAndReplacesWholeFilesOnly) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const std::string target = folder.File("out.npk");
 
   ASSERT_TRUE(app::WriteFileReplacing(target, Bytes("first, longer content")));
@@ -156,12 +156,12 @@ TEST(FileIo, WriteCreatesAndReplacesWholeFilesOnly) {
 // What the target of a replacement is, and what the folder holds afterwards.
 struct TargetCase {
   const char* what;
-  std::function<std::string(const tv_test::ScratchFolder&)> prepare;  // the target path
+  std::function<std::string(const tvtest::ScratchFolder&)> prepare;  // the target path
   bool written;
-  std::function<void(const tv_test::ScratchFolder&)> check;  // the folder afterwards
+  std::function<void(const tvtest::ScratchFolder&)> check;  // the folder afterwards
 };
 
-void ExpectFile(const tv_test::ScratchFolder& folder, const char* name, const char* bytes) {
+void ExpectFile(const tvtest::ScratchFolder& folder, const char* name, const char* bytes) {
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path() / name))) << name;
   EXPECT_EQ(ReadBytes(folder.path() / name), Bytes(bytes)) << name;
 }
@@ -255,7 +255,7 @@ std::size_t Temporaries(const fs::path& folder) {
 
 TEST(FileReplacement, TargetsOfEveryKind) {
   for (const TargetCase& c : kTargets) {
-    tv_test::ScratchFolder folder;
+    tvtest::ScratchFolder folder;
     const std::string target = c.prepare(folder);
     const std::size_t before = EntriesIn(folder.path());
     EXPECT_EQ(app::WriteFileReplacing(target, Bytes("new")), c.written) << c.what;
@@ -270,7 +270,7 @@ TEST(FileReplacement, TargetsOfEveryKind) {
 // Leftovers in the target's folder, and whether the next replacement of
 // out.npk removes them.
 TEST(FileReplacement, RemovesWhatKilledRunsLeftForTheSameTarget) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   // A killed run leaves its temporary file unlocked and unopened.
   const std::string killed = app::TemporaryName("out.npk", 0x0badf00d);
   const std::string otherTarget = app::TemporaryName("other.npk", 0x0badf00d);
@@ -295,7 +295,7 @@ TEST(FileReplacement, RemovesWhatKilledRunsLeftForTheSameTarget) {
 }
 
 TEST(FileReplacement, TemporaryNamesStayShort) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
 #ifdef _WIN32
   // The ANSI file functions take whole paths of up to MAX_PATH - 1 characters.
   const std::size_t length = 259 - folder.File("").size();

@@ -16,8 +16,8 @@
 
 namespace {
 
-using tv_test::Bytes;
-using tv_test::Contents;
+using tvtest::Bytes;
+using tvtest::Contents;
 using tvtest::Intercept;
 
 TEST(JoinPath, WalksWholeGbkCharacters) {
@@ -84,7 +84,7 @@ const TargetCase kTargets[] = {
 
 TEST(FileReplacement, WindowsTargets) {
   for (const TargetCase& c : kTargets) {
-    tv_test::ScratchFolder scratch;
+    tvtest::ScratchFolder scratch;
     const std::string folder = scratch.path().string();
     const std::string target = c.prepare(folder);
     const std::size_t before = EntriesIn(folder);
@@ -113,7 +113,7 @@ TEST(FileReplacement, WritesThroughASymbolicLink) {
 // removes whatever it takes for a killed run's leftover. Started at the first
 // handle the commit closes, it must find the finished file already in place.
 TEST(FileReplacement, ARunStartingDuringTheCommitLeavesTheFinishedFile) {
-  tv_test::ScratchFolder scratch;
+  tvtest::ScratchFolder scratch;
   const std::string target = scratch.path().string() + "\\out.npk";
   ASSERT_TRUE(app::WriteFileReplacing(target, Bytes("earlier")));
   app::FileReplacement replacement = app::FileReplacement::Begin(target);

@@ -17,11 +17,11 @@
 
 namespace {
 
-using tv_test::Bytes;
-using tv_test::CallLog;
-using tv_test::SameCalls;
+using tvtest::Bytes;
+using tvtest::CallLog;
+using tvtest::SameCalls;
 
-class FakeServices : public tv_test::ScriptedWindowSide<app::PatchServices> {
+class FakeServices : public tvtest::ScriptedWindowSide<app::PatchServices> {
  public:
   // The script of the file half.
   bool exists = true;

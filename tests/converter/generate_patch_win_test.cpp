@@ -21,12 +21,12 @@
 
 namespace {
 
-using tv_test::Bytes;
-using tv_test::CallLog;
-using tv_test::Contents;
-using tv_test::SameCalls;
+using tvtest::Bytes;
+using tvtest::CallLog;
+using tvtest::Contents;
+using tvtest::SameCalls;
 
-class ScriptedWindow : public tv_test::ScriptedWindowSide<app::DiskPatchServices> {
+class ScriptedWindow : public tvtest::ScriptedWindowSide<app::DiskPatchServices> {
  public:
   std::optional<std::string> desktop;  // the real one unless set
 
@@ -107,7 +107,7 @@ class PatchOnDesktop : public ::testing::Test {
 
   std::string desktop;
   std::map<std::string, app::ByteBuffer> before;
-  tv_test::ScratchFolder scratch;
+  tvtest::ScratchFolder scratch;
 };
 
 TEST_F(PatchOnDesktop, EveryRowIsTheTemplateBeforeThePlaceholderFollowedByTheCostume) {
@@ -270,7 +270,7 @@ TEST(ReadOnlyFolder, KeepsTheEarlierPatchAndReportsFailure) {
   }
 
   const auto before = Snapshot(folder);
-  tv_test::ScratchFolder scratch;
+  tvtest::ScratchFolder scratch;
   ScriptedWindow window;
   window.path = scratch.Write("costume.img", Costume("x"));
   window.desktop = folder;

@@ -19,8 +19,8 @@
 
 namespace {
 
-using tv_test::Bytes;
-using tv_test::ReadBytes;
+using tvtest::Bytes;
+using tvtest::ReadBytes;
 namespace fs = std::filesystem;
 
 app::ByteBuffer Img(char fill, std::size_t size) {
@@ -46,7 +46,7 @@ std::size_t StrayFiles(const fs::path& folder) {
 
 struct Case {
   const char* what;
-  std::function<void(const tv_test::ScratchFolder&, const fs::path& costume)> meanwhile;
+  std::function<void(const tvtest::ScratchFolder&, const fs::path& costume)> meanwhile;
   bool written;  // else refused as changed
 };
 
@@ -56,7 +56,7 @@ const app::ByteBuffer kTested = Img('A', 300000);
 const Case kCases[] = {
     {"nothing happens", [](auto&, auto&) {}, true},
     {"another file is renamed over the name",
-     [](const tv_test::ScratchFolder& folder, const fs::path& costume) {
+     [](const tvtest::ScratchFolder& folder, const fs::path& costume) {
        folder.Write("other.img", Bytes("PK\x03\x04 an archive, not an image"));
        std::error_code error;  // Windows may refuse while the file is open: the same outcome
        fs::rename(folder.path() / "other.img", costume, error);
@@ -89,7 +89,7 @@ TEST(WritePatchFile, CostumeChangedBetweenHeaderTestAndCopy) {
   ASSERT_TRUE(plan);
   const app::ByteBuffer expected = *app::SplicePatch(set.npk, set.placeholder, kTested);
   for (const Case& c : kCases) {
-    tv_test::ScratchFolder folder;
+    tvtest::ScratchFolder folder;
     const fs::path costumePath = folder.path() / "costume.img";
     folder.Write("costume.img", kTested);
     // An old costume, so a later write shows in its time stamp.

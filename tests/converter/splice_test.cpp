@@ -13,7 +13,7 @@
 
 namespace {
 
-using tv_test::Bytes;
+using tvtest::Bytes;
 
 struct Case {
   const char* what;

@@ -28,6 +28,26 @@ class ComboRedraw : public ComboTest {
   static inline WNDPROC comboProc_ = nullptr;
   static inline bool redrawShows_ = false;
 
+  void SetUp() override {
+    ComboTest::SetUp();
+    current_ = this;
+  }
+  void TearDown() override {
+    ComboTest::TearDown();
+    current_ = nullptr;
+  }
+
+  // Over the skin: reads the screen whenever the combo box is asked to paint.
+  static LRESULT CALLBACK SampleAtPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) current_->samples_.emplace_back("at WM_PAINT", WindowPixels::OnScreen(window));
+    return CallWindowProcA(current_->skinProc_, window, message, wParam, lParam);
+  }
+  // Samples of the screen, each with where it was taken, and the skin's
+  // procedure beneath SampleAtPaint.
+  std::vector<std::pair<std::string, WindowPixels>> samples_;
+  WNDPROC skinProc_ = nullptr;
+  static inline ComboRedraw* current_ = nullptr;
+
   // A combo box with the recorder beneath the skin, skinned in style 4 with
   // the item selected and painted.
   HWND Skinned(int selected, bool showsOnRedraw = false) {
@@ -145,15 +165,6 @@ TEST_F(ComboRedraw, RedrawTurnedOffByTheApplicationStaysOff) {
   }
 }
 
-// Samples of the screen, each with where it was taken.
-std::vector<std::pair<std::string, WindowPixels>> samples;
-WNDPROC skinProc = nullptr;
-
-// Over the skin: reads the screen whenever the combo box is asked to paint.
-LRESULT CALLBACK SampleAtPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) samples.emplace_back("at WM_PAINT", WindowPixels::OnScreen(window));
-  return CallWindowProcA(skinProc, window, message, wParam, lParam);
-}
 
 // The user changes the selection with real input; the parent's CBN_SELCHANGE
 // handler moves it on to another item. The screen is read in the handler
@@ -178,17 +189,17 @@ TEST_F(ComboRedraw, SelectionChangedByTheParentDuringTheNotification) {
     SetFocus(combo);
     Settle();
 
-    samples.clear();
-    skinProc = reinterpret_cast<WNDPROC>(
+    samples_.clear();
+    skinProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SampleAtPaint)));
     const bool bracketed = c.bracketed;
-    onSelChange_ = [bracketed](HWND from) {
+    onSelChange_ = [this, bracketed](HWND from) {
       if (bracketed) SendMessageA(from, WM_SETREDRAW, FALSE, 0);
       SendMessageA(from, CB_SETCURSEL, kCorrected, 0);
-      samples.emplace_back("in the handler after CB_SETCURSEL", WindowPixels::OnScreen(from));
+      samples_.emplace_back("in the handler after CB_SETCURSEL", WindowPixels::OnScreen(from));
       if (bracketed) {
         SendMessageA(from, WM_SETREDRAW, TRUE, 0);
-        samples.emplace_back("in the handler after WM_SETREDRAW TRUE", WindowPixels::OnScreen(from));
+        samples_.emplace_back("in the handler after WM_SETREDRAW TRUE", WindowPixels::OnScreen(from));
       }
     };
     Log().Clear();
@@ -207,11 +218,11 @@ TEST_F(ComboRedraw, SelectionChangedByTheParentDuringTheNotification) {
       Key(VK_DOWN);
     }
     onSelChange_ = nullptr;
-    samples.emplace_back("after", Steady(combo));
+    samples_.emplace_back("after", Steady(combo));
 
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), static_cast<LRESULT>(kCorrected));
     bool handled = false;
-    for (const auto& [when, shown] : samples) {
+    for (const auto& [when, shown] : samples_) {
       handled = handled || when.rfind("in the handler", 0) == 0;
       EXPECT_TRUE(NoStandardLook(shown)) << when;
     }
@@ -222,7 +233,7 @@ TEST_F(ComboRedraw, SelectionChangedByTheParentDuringTheNotification) {
     EXPECT_EQ(RedrawSwitches(), c.bracketed ? (Switches{"off", "off", "on"}) : (Switches{"off", "on"}));
     ExpectSkinnedOnScreen(combo);
 
-    SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(skinProc));
+    SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(skinProc_));
     SetFocus(host_);
     DestroyWindow(combo);
     combos_.clear();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tv_test {
+namespace tvtest {
 
 using CallLog = std::vector<std::string>;
 
@@ -46,4 +46,4 @@ inline ::testing::AssertionResult SameCalls(const CallLog& expected, const CallL
   return ::testing::AssertionFailure() << "calls differ:" << table;
 }
 
-}  // namespace tv_test
+}  // namespace tvtest

@@ -9,7 +9,7 @@
 #include "converter/generate_patch.h"
 #include "tests/support/call_log.h"
 
-namespace tv_test {
+namespace tvtest {
 
 struct PatchBox {
   const char* name;
@@ -67,4 +67,4 @@ class ScriptedWindowSide : public Base {
   void FocusPathField() override { log.push_back("Focus"); }
 };
 
-}  // namespace tv_test
+}  // namespace tvtest

@@ -12,7 +12,7 @@
 #include "converter/format/byte_buffer.h"
 #include "converter/file_io.h"
 
-namespace tv_test {
+namespace tvtest {
 
 class ScratchFolder {
  public:
@@ -60,4 +60,4 @@ inline app::ByteBuffer Contents(const std::string& path) { return app::ReadWhole
 
 inline app::ByteBuffer Bytes(std::string_view text) { return app::ByteBuffer(text.begin(), text.end()); }
 
-}  // namespace tv_test
+}  // namespace tvtest

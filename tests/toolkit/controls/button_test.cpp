@@ -301,7 +301,7 @@ TEST_F(Button, TwoMovesRepaintOnceAndAReleaseKeepsThePressedLookUntilTheNextMove
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(51, 50));
   // One repaint: a paint ends any fade over the button first (255), then
   // presents its new look (255, fades being off).
-  EXPECT_EQ(BlendRecorder::Alphas(), (std::vector<int>{255, 255})) << "one repaint";
+  EXPECT_EQ(blends.Alphas(), (std::vector<int>{255, 255})) << "one repaint";
 
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(50, 50));
   SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, Point(52, 50));
@@ -326,13 +326,13 @@ TEST_F(Button, ADisabledButtonIgnoresTheMouseAndEnablingRepaintsItNormal) {
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(50, 50));
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(50, 50));
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(50, 50));
-  EXPECT_TRUE(BlendRecorder::Blends().empty()) << "no repaint";
+  EXPECT_TRUE(blends.Blends().empty()) << "no repaint";
   EXPECT_TRUE(Log().Matches({})) << "no click";
   EXPECT_EQ(window.MouseCaptured(), 0);
   EXPECT_TRUE(PixelAt(BackBuffer(window), 45, 60, FaceAt(kDisabled, 60), 2));
   button.Disabled(0);
   EXPECT_TRUE(PixelAt(BackBuffer(window), 45, 60, FaceAt(kNormal, 60), 2));
-  EXPECT_EQ(BlendRecorder::Alphas(), (std::vector<int>{255, 255}));
+  EXPECT_EQ(blends.Alphas(), (std::vector<int>{255, 255}));
 
   // Disabled, the text is black at alpha 90 whatever its own colour.
   tk::Ex_Button own, ninety;
@@ -367,12 +367,12 @@ TEST_F(Button, FadesPresentTheNewLookAtRisingAlphasAndTheNextTickStops) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BlendRecorder::Blends().clear();
+    blends.Blends().clear();
     SendMessageA(handle, c.message, 0, Point(50, 50));
     EXPECT_EQ(TimerOf(button), tk::ControlTimerId(window.WindowIndex(), button.Position())) << "the fade runs";
-    EXPECT_EQ(BlendRecorder::Alphas().size(), 1u) << "nothing of the new look presented yet";
+    EXPECT_EQ(blends.Alphas().size(), 1u) << "nothing of the new look presented yet";
     const int ticks = RunFade(handle, button);
-    EXPECT_EQ(BlendRecorder::Alphas(), c.alphas);
+    EXPECT_EQ(blends.Alphas(), c.alphas);
     EXPECT_EQ(ticks, static_cast<int>(c.alphas.size())) << "one more tick than steps stops the timer";
     EXPECT_EQ(button.FadeAlpha(), 0);
   }

@@ -219,7 +219,7 @@ TEST_F(CaptionButton, ADisabledButtonNeitherChangesItsLookNorActs) {
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(360, 10));
   tk::SendToControl(window.WindowIndex(), close.Position(), handle, tk::MSG_CLICKED, 0, 0);
   FlushMessages();
-  EXPECT_TRUE(BlendRecorder::Blends().empty());
+  EXPECT_TRUE(blends.Blends().empty());
   EXPECT_TRUE(ShowsCell(window, close, 0));
   for (const LoggedEvent& e : Log().Events()) EXPECT_NE(e.what, "WM_CLOSE");
 }
@@ -242,15 +242,15 @@ TEST_F(CaptionButton, FadesComeInAt153_204_255AndAPressAt204_255) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BlendRecorder::Blends().clear();
+    blends.Blends().clear();
     if (c.message == WM_PAINT) {
       close.Redraw();
     } else {
       SendMessageA(handle, c.message, c.message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, Point(360, 10));
     }
-    EXPECT_TRUE(BlendRecorder::Blends().empty()) << "the new cell waits for the steps";
+    EXPECT_TRUE(blends.Blends().empty()) << "the new cell waits for the steps";
     EXPECT_EQ(RunFade(handle, close), static_cast<int>(c.alphas.size()) + 1);
-    EXPECT_EQ(BlendRecorder::Alphas(), c.alphas);
+    EXPECT_EQ(blends.Alphas(), c.alphas);
     EXPECT_EQ(close.FadeAlpha(), 0);
   }
 }

@@ -82,33 +82,25 @@ class BlendRecorder {
     int alpha;
     RECT target;
   };
-  BlendRecorder() : hook_("msimg32.dll", "AlphaBlend", reinterpret_cast<void*>(&Record)) {
-    Blends().clear();
-    self_ = this;
-  }
-  ~BlendRecorder() { self_ = nullptr; }
-  BlendRecorder(const BlendRecorder&) = delete;
-  BlendRecorder& operator=(const BlendRecorder&) = delete;
+  BlendRecorder()
+      : hook_("msimg32.dll", "AlphaBlend",
+              [this](auto real, HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
+                     int sh, BLENDFUNCTION blend) {
+                blends_.push_back({blend.SourceConstantAlpha, {x, y, x + width, y + height}});
+                return real(target, x, y, width, height, source, sx, sy, sw, sh, blend);
+              }) {}
 
   bool Installed() const { return hook_.Installed(); }
-  static std::vector<Blend>& Blends() {
-    static std::vector<Blend> blends;
-    return blends;
-  }
-  static std::vector<int> Alphas() {
+  std::vector<Blend>& Blends() { return blends_; }
+  std::vector<int> Alphas() const {
     std::vector<int> alphas;
-    for (const Blend& b : Blends()) alphas.push_back(b.alpha);
+    for (const Blend& b : blends_) alphas.push_back(b.alpha);
     return alphas;
   }
 
  private:
-  static BOOL WINAPI Record(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
-                            int sh, BLENDFUNCTION blend) {
-    Blends().push_back({blend.SourceConstantAlpha, {x, y, x + width, y + height}});
-    return self_->hook_.Original<decltype(&Record)>()(target, x, y, width, height, source, sx, sy, sw, sh, blend);
-  }
-  static inline BlendRecorder* self_ = nullptr;
-  tvtest::ImportHook hook_;
+  std::vector<Blend> blends_;
+  Intercept<BOOL, HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION> hook_;
 };
 
 // Where two pictures of the same area differ (the ink of a text drawn in

@@ -115,12 +115,12 @@ TEST_F(ControlBase, PresentsOnceOrStartsTheFadeAndTheStepsBringTheLookIn) {
     SCOPED_TRACE(c.name);
     probe.fadeAlpha = c.fadeAlpha;
     probe.noFade = c.noFade;
-    BlendRecorder::Blends().clear();
+    blends.Blends().clear();
     probe.Redraw();
     RunFade(handle, probe);
-    EXPECT_EQ(BlendRecorder::Alphas(), c.alphas);
+    EXPECT_EQ(blends.Alphas(), c.alphas);
     EXPECT_EQ(TimerOf(probe), 0u) << "the last tick stops the timer";
-    for (const auto& blend : BlendRecorder::Blends()) {
+    for (const auto& blend : blends.Blends()) {
       EXPECT_EQ(blend.target.left, 20);
       EXPECT_EQ(blend.target.bottom, 60);
     }
@@ -138,8 +138,8 @@ TEST_F(ControlBase, PresentingOnlyThePartInsideTheWindow) {
   probe.record = false;
   BlendRecorder blends;
   probe.Create(handle, RectF(-20, 150, 60, 80));  // past the left and bottom edges
-  ASSERT_EQ(BlendRecorder::Blends().size(), 1u);
-  const RECT target = BlendRecorder::Blends()[0].target;
+  ASSERT_EQ(blends.Blends().size(), 1u);
+  const RECT target = blends.Blends()[0].target;
   EXPECT_EQ(target.left, 0);
   EXPECT_EQ(target.top, 150);
   EXPECT_EQ(target.right, 40);
@@ -157,10 +157,10 @@ TEST_F(ControlBase, ControlsMadeWhileTheFirstFrameFadesInComeInWithIt) {
   ProbeControl probe("probe", kBlue);
   BlendRecorder blends;
   probe.Create(handle, RectF(20, 20, 60, 40));
-  EXPECT_TRUE(BlendRecorder::Blends().empty()) << "the control presents nothing of its own";
+  EXPECT_TRUE(blends.Blends().empty()) << "the control presents nothing of its own";
   EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, Over(kBlue, kKeyPixel), 1)) << "it is in the fading frame";
   FinishFadeIn(handle, window);
-  EXPECT_EQ(BlendRecorder::Alphas(), (std::vector<int>{102, 153, 204, 255})) << "the window's own steps";
+  EXPECT_EQ(blends.Alphas(), (std::vector<int>{102, 153, 204, 255})) << "the window's own steps";
   EXPECT_TRUE(PixelAt(Presented(window), 30, 30, Over(kBlue, kKeyPixel), 1));
 }
 

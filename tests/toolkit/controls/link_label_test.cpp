@@ -31,26 +31,23 @@ struct ShellCall {
   std::string verb, file, parameters, directory;
   int show;
 };
-std::vector<ShellCall>& ShellCalls() {
-  static std::vector<ShellCall> calls;
-  return calls;
-}
 std::string Text(const char* s) { return s != nullptr ? s : "(null)"; }
-HINSTANCE WINAPI RecordShellExecute(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show) {
-  ShellCalls().push_back({Text(verb), Text(file), Text(parameters), Text(directory), show});
-  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
-}
 
 // Nothing is started while it lives: every ShellExecuteA is recorded.
 class ShellRecorder {
  public:
-  ShellRecorder() : hook_("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&RecordShellExecute)) {
-    ShellCalls().clear();
-  }
+  ShellRecorder()
+      : hook_("shell32.dll", "ShellExecuteA",
+              [this](auto, HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show) {
+                calls_.push_back({Text(verb), Text(file), Text(parameters), Text(directory), show});
+                return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+              }) {}
   bool Installed() const { return hook_.Installed(); }
+  std::vector<ShellCall>& Calls() { return calls_; }
 
  private:
-  ImportHook hook_;
+  std::vector<ShellCall> calls_;
+  Intercept<HINSTANCE, HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT> hook_;
 };
 
 // ---- Looks, read from the back buffer --------------------------------------
@@ -85,41 +82,26 @@ Looks LooksOf(const tk::Ex_Window& window, const RectF& rect) {
 // The style of the font of every string GDI+ is asked to draw. (Wine's
 // GDI+ leaves the underline of a font out when it draws into a surface with
 // alpha, so the underline is read from the font the text is drawn with.)
-std::vector<int>& DrawnStyles() {
-  static std::vector<int> styles;
-  return styles;
-}
-tk::GpStatus WINAPI RecordDrawString(tk::GpGraphics* graphics, const WCHAR* text, INT length, const tk::GpFont* font,
-                                     const tk::RectF* layout, const tk::GpStringFormat* format,
-                                     const tk::GpBrush* brush);
-ImportHook*& DrawStringHook() {
-  static ImportHook* hook = nullptr;
-  return hook;
-}
-tk::GpStatus WINAPI RecordDrawString(tk::GpGraphics* graphics, const WCHAR* text, INT length, const tk::GpFont* font,
-                                     const tk::RectF* layout, const tk::GpStringFormat* format,
-                                     const tk::GpBrush* brush) {
-  INT style = -1;
-  tk::GdipGetFontStyle(const_cast<tk::GpFont*>(font), &style);
-  DrawnStyles().push_back(style);
-  return DrawStringHook()->Original<decltype(&RecordDrawString)>()(graphics, text, length, font, layout, format,
-                                                                    brush);
-}
 class DrawStringRecorder {
  public:
-  DrawStringRecorder() : hook_("gdiplus.dll", "GdipDrawString", reinterpret_cast<void*>(&RecordDrawString)) {
-    DrawStringHook() = &hook_;
-    DrawnStyles().clear();
-  }
-  ~DrawStringRecorder() { DrawStringHook() = nullptr; }
-  DrawStringRecorder(const DrawStringRecorder&) = delete;
-  DrawStringRecorder& operator=(const DrawStringRecorder&) = delete;
+  DrawStringRecorder()
+      : hook_("gdiplus.dll", "GdipDrawString",
+              [this](auto real, tk::GpGraphics* graphics, const WCHAR* text, INT length, const tk::GpFont* font,
+                     const tk::RectF* layout, const tk::GpStringFormat* format, const tk::GpBrush* brush) {
+                INT style = -1;
+                tk::GdipGetFontStyle(const_cast<tk::GpFont*>(font), &style);
+                styles_.push_back(style);
+                return real(graphics, text, length, font, layout, format, brush);
+              }) {}
   bool Installed() const { return hook_.Installed(); }
   // The styles drawn since the last call.
-  static std::vector<int> Take() { return std::exchange(DrawnStyles(), {}); }
+  std::vector<int> Take() { return std::exchange(styles_, {}); }
 
  private:
-  ImportHook hook_;
+  std::vector<int> styles_;
+  Intercept<tk::GpStatus, tk::GpGraphics*, const WCHAR*, INT, const tk::GpFont*, const tk::RectF*,
+            const tk::GpStringFormat*, const tk::GpBrush*>
+      hook_;
 };
 
 class LinkLabel : public SkinnedWindowTest {
@@ -162,17 +144,17 @@ TEST_F(LinkLabel, HoverShowsTheHoverColourWithTheUnderlinedFontUntilTheMouseLeav
   const Looks hover = LooksOf(window, rect);
   EXPECT_GT(hover.hover, 20);
   EXPECT_EQ(hover.link + hover.visited, 0);
-  EXPECT_EQ(DrawStringRecorder::Take(), std::vector<int>{tk::FontStyleUnderline}) << "drawn with the underlined font";
-  const size_t presented = BlendRecorder::Blends().size();
+  EXPECT_EQ(strings.Take(), std::vector<int>{tk::FontStyleUnderline}) << "drawn with the underlined font";
+  const size_t presented = blends.Blends().size();
   EXPECT_GT(presented, 0u);
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(31, 31));
-  EXPECT_EQ(BlendRecorder::Blends().size(), presented) << "further moves over the link paint nothing";
+  EXPECT_EQ(blends.Blends().size(), presented) << "further moves over the link paint nothing";
 
   SendMessageA(handle, WM_MOUSEMOVE, 0, Outside());
   const Looks left = LooksOf(window, rect);
   EXPECT_EQ(left.link, normal.link);
   EXPECT_EQ(left.hover, 0);
-  EXPECT_EQ(DrawStringRecorder::Take(), std::vector<int>{tk::FontStyleRegular});
+  EXPECT_EQ(strings.Take(), std::vector<int>{tk::FontStyleRegular});
   EXPECT_EQ(link.Visited(), 0) << "hovering is not visiting";
 }
 
@@ -186,10 +168,10 @@ TEST_F(LinkLabel, AClickOpensTheUrlAndEveryLaterNormalRepaintShowsTheVisitedColo
   const RectF rect = link.GetRect();
 
   Press(handle, Inside());
-  ASSERT_EQ(ShellCalls().size(), 1u);
-  EXPECT_EQ(ShellCalls()[0].verb, "open");
-  EXPECT_EQ(ShellCalls()[0].parameters, kUrl) << "the link is the only parameter";
-  EXPECT_EQ(ShellCalls()[0].show, SW_SHOWNORMAL);
+  ASSERT_EQ(shell.Calls().size(), 1u);
+  EXPECT_EQ(shell.Calls()[0].verb, "open");
+  EXPECT_EQ(shell.Calls()[0].parameters, kUrl) << "the link is the only parameter";
+  EXPECT_EQ(shell.Calls()[0].show, SW_SHOWNORMAL);
   EXPECT_EQ(link.Visited(), 1);
   EXPECT_GT(LooksOf(window, rect).hover, 20) << "pressed and released, the hover look stays";
 
@@ -214,7 +196,7 @@ TEST_F(LinkLabel, AClickOpensTheUrlAndEveryLaterNormalRepaintShowsTheVisitedColo
   SendMessageA(handle, WM_MOUSEMOVE, 0, Inside());
   const Looks again = LooksOf(window, rect);
   EXPECT_GT(again.hover, 20) << "under the mouse a visited link still shows the hover look";
-  EXPECT_EQ(DrawStringRecorder::Take(), std::vector<int>{tk::FontStyleUnderline});
+  EXPECT_EQ(strings.Take(), std::vector<int>{tk::FontStyleUnderline});
 }
 
 TEST_F(LinkLabel, DisabledOrUrlLessClicksDoNothing) {
@@ -231,11 +213,11 @@ TEST_F(LinkLabel, DisabledOrUrlLessClicksDoNothing) {
     tk::Ex_LinkLabel link;
     link.Create(handle, "link link", 20, 20, 150, 24, c.url, kColours);
     link.Disabled(c.disabled);
-    ShellCalls().clear();
+    shell.Calls().clear();
     Press(handle, Inside());
     // Also a click that reaches the link however it came (keyboard, accelerator).
     tk::SendToControl(link.GetWindowIndex(), link.Position(), handle, tk::MSG_CLICKED, 0, 0);
-    EXPECT_TRUE(ShellCalls().empty());
+    EXPECT_TRUE(shell.Calls().empty());
     EXPECT_EQ(link.Visited(), 0);
     const Looks looks = LooksOf(window, link.GetRect());
     if (c.disabled != 0) {
@@ -332,10 +314,10 @@ TEST_F(LinkLabel, FadesBringTheNormalLookInAt102To255AndTheHoverLookAt204And255)
   const RECT where{20, 20, 170, 44};
   const auto alphasOverLink = [&] {
     std::vector<int> alphas;
-    for (const BlendRecorder::Blend& b : BlendRecorder::Blends()) {
+    for (const BlendRecorder::Blend& b : blends.Blends()) {
       if (EqualRect(&b.target, &where)) alphas.push_back(b.alpha);
     }
-    BlendRecorder::Blends().clear();
+    blends.Blends().clear();
     return alphas;
   };
   EXPECT_EQ(RunFade(handle, link), 5) << "four steps and the tick that ends the fade";
@@ -380,10 +362,10 @@ TEST(OpenUrlInBrowser, ProgramOfTheRegisteredCommandElseInternetExplorerTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(command.Set(c.command));
-    ShellCalls().clear();
+    shell.Calls().clear();
     tk::OpenUrlInBrowser("https://links.example.org/x?y=1&z=2");
-    ASSERT_EQ(ShellCalls().size(), 1u);
-    const ShellCall& call = ShellCalls()[0];
+    ASSERT_EQ(shell.Calls().size(), 1u);
+    const ShellCall& call = shell.Calls()[0];
     EXPECT_EQ(call.verb, "open");
     EXPECT_EQ(call.file, c.program);
     EXPECT_EQ(call.parameters, "https://links.example.org/x?y=1&z=2") << "the link is the only parameter";

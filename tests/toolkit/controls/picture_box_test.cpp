@@ -168,7 +168,7 @@ TEST_F(PictureBox, WhileAnimatingARepaintDrawsNothingByItself) {
   timers.clear();
   BlendRecorder blends;
   picture.Redraw();
-  EXPECT_TRUE(BlendRecorder::Blends().empty());
+  EXPECT_TRUE(blends.Blends().empty());
   EXPECT_TRUE(timers.empty());
   EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, 0xFF00FF00, 2)) << "still frame 1";
 

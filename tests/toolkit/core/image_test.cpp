@@ -60,7 +60,7 @@ class Recording {
   void Name(const void* p, const std::string& name) { names_[p] = name; }
   void Clear() { calls.clear(); }
 
-  tv_test::CallLog calls;
+  tvtest::CallLog calls;
 
  private:
   std::string NameOf(const void* p) const {
@@ -122,7 +122,7 @@ TEST(ImageBytes, EmptyOrUndecodableBytesLeaveTheObjectEmpty) {
   const unsigned char junk[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
   EXPECT_EQ(image.LoadFromBytes(junk), nullptr);
   EXPECT_EQ(image.Handle(), nullptr);
-  EXPECT_TRUE(tv_test::SameCalls({"GlobalAlloc -> block 1", "GlobalFree(block 1)"}, recording.calls))
+  EXPECT_TRUE(tvtest::SameCalls({"GlobalAlloc -> block 1", "GlobalFree(block 1)"}, recording.calls))
       << "the block of a failed load is freed at once";
 }
 
@@ -149,7 +149,7 @@ TEST(ImageBytes, LoadingTwiceReleasesTheFirstBeforeTheSecondLoad) {
   recording.Name(second, "second");
   image.Release();
   image.Release();  // harmless on an empty object
-  EXPECT_TRUE(tv_test::SameCalls(
+  EXPECT_TRUE(tvtest::SameCalls(
       {
           "GlobalAlloc -> block 1",
           "GdipDisposeImage(first)",
@@ -228,21 +228,21 @@ TEST(ImageIcon, SoftAlphaIsKeptThroughTheBackingBitmap) {
 
   // The image reads the backing bitmap's pixels, so it is disposed first.
   image.Release();
-  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(icon image)", "GdipDisposeImage(other)"}, recording.calls))
+  EXPECT_TRUE(tvtest::SameCalls({"GdipDisposeImage(icon image)", "GdipDisposeImage(other)"}, recording.calls))
       << "no GdipCreateBitmapFromHICON on this path; image, then backing bitmap";
 }
 
 TEST(ImageIcon, HardAlphaAndLowDepthIconsGoThroughGdiplus) {
   // The 32-bit icon is scanned first (a scratch ARGB view and its backing
   // bitmap, both thrown away when no alpha between 1 and 254 turns up).
-  const tv_test::CallLog scanned = {"GdipDisposeImage(other)", "GdipDisposeImage(other)",
+  const tvtest::CallLog scanned = {"GdipDisposeImage(other)", "GdipDisposeImage(other)",
                                     "GdipCreateBitmapFromHICON", "GdipDisposeImage(icon image)"};
-  const tv_test::CallLog direct = {"GdipCreateBitmapFromHICON", "GdipDisposeImage(icon image)"};
+  const tvtest::CallLog direct = {"GdipCreateBitmapFromHICON", "GdipDisposeImage(icon image)"};
   struct Case {
     const char* name;
     tvtest::Icon icon;
-    const tv_test::CallLog* expected;
-    const tv_test::CallLog* alsoAllowed;
+    const tvtest::CallLog* expected;
+    const tvtest::CallLog* alsoAllowed;
   } cases[] = {
       {"32-bit, alpha 0 and 255 only", RedIcon(false), &scanned, nullptr},
       // Wine keeps every icon's colour bitmap at 32 bits, so GetIconInfo never
@@ -266,7 +266,7 @@ TEST(ImageIcon, HardAlphaAndLowDepthIconsGoThroughGdiplus) {
     EXPECT_EQ(tvtest::Alpha(image.Pixel(0, 8)), 0) << "the mask makes the rim transparent";
     image.Release();
     if (c.alsoAllowed && recording.calls == *c.alsoAllowed) continue;
-    EXPECT_TRUE(tv_test::SameCalls(*c.expected, recording.calls)) << "converted by GDI+, nothing else kept";
+    EXPECT_TRUE(tvtest::SameCalls(*c.expected, recording.calls)) << "converted by GDI+, nothing else kept";
   }
 }
 
@@ -341,7 +341,7 @@ TEST(ImageHandles, CopiesShareTheImageAndFreeItOnce) {
     copy.Destroy();
     copy.Release();
   }
-  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(gif)", "GlobalFree(block 1)"}, recording.calls));
+  EXPECT_TRUE(tvtest::SameCalls({"GdipDisposeImage(gif)", "GlobalFree(block 1)"}, recording.calls));
 }
 
 TEST(ImageHandles, SetHandleAdoptsAndReleasesThePreviousImage) {
@@ -361,7 +361,7 @@ TEST(ImageHandles, SetHandleAdoptsAndReleasesThePreviousImage) {
     image.SetHandle(b);  // a has no other holder now
     EXPECT_EQ(image.Width(), 5u);
   }
-  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(a)", "GdipDisposeImage(b)"}, recording.calls));
+  EXPECT_TRUE(tvtest::SameCalls({"GdipDisposeImage(a)", "GdipDisposeImage(b)"}, recording.calls));
 
   // While a copy still holds the previous image it stays alive for the copy.
   recording.Clear();
@@ -378,7 +378,7 @@ TEST(ImageHandles, SetHandleAdoptsAndReleasesThePreviousImage) {
   EXPECT_TRUE(recording.calls.empty());
   copy.Release();
   image.Release();
-  EXPECT_TRUE(tv_test::SameCalls({"GdipDisposeImage(c)", "GdipDisposeImage(d)"}, recording.calls));
+  EXPECT_TRUE(tvtest::SameCalls({"GdipDisposeImage(c)", "GdipDisposeImage(d)"}, recording.calls));
 }
 
 TEST(ImageHandles, MovedFromObjectIsEmpty) {

@@ -28,41 +28,38 @@ struct Frame {
 // DIB section at the moment of the call.
 class FrameRecorder {
  public:
-  FrameRecorder() : hook_("user32.dll", "UpdateLayeredWindow", reinterpret_cast<void*>(&Record)) {
-    Frames().clear();
-    self_ = this;
-  }
-  ~FrameRecorder() { self_ = nullptr; }
+  FrameRecorder()
+      : hook_("user32.dll", "UpdateLayeredWindow",
+              [this](auto real, HWND window, HDC target, POINT* at, SIZE* size, HDC source, POINT* from, COLORREF key,
+                     BLENDFUNCTION* blend, DWORD flags) {
+                Keep(window, size, source);
+                return real(window, target, at, size, source, from, key, blend, flags);
+              }) {}
   bool Installed() const { return hook_.Installed(); }
-  static std::map<HWND, Frame>& Frames() {
-    static std::map<HWND, Frame> frames;
-    return frames;
-  }
+  std::map<HWND, Frame>& Frames() { return frames_; }
 
  private:
-  static BOOL WINAPI Record(HWND window, HDC target, POINT* at, SIZE* size, HDC source, POINT* from, COLORREF key,
-                           BLENDFUNCTION* blend, DWORD flags) {
+  void Keep(HWND window, const SIZE* size, HDC source) {
     DIBSECTION dib{};
     const auto bitmap = static_cast<HBITMAP>(GetCurrentObject(source, OBJ_BITMAP));
-    if (size != nullptr && GetObjectA(bitmap, sizeof(dib), &dib) == sizeof(dib) && dib.dsBm.bmBits != nullptr) {
-      GdiFlush();
-      Frame frame{size->cx, size->cy, {}};
-      const int rows = dib.dsBm.bmHeight;
-      const bool bottomUp = dib.dsBmih.biHeight > 0;
-      const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
-      for (int y = 0; y < size->cy; ++y) {
-        const int row = bottomUp ? rows - 1 - y : y;
-        for (int x = 0; x < size->cx; ++x) {
-          frame.pixels.push_back(bits[static_cast<size_t>(row) * static_cast<size_t>(dib.dsBm.bmWidth) +
-                                      static_cast<size_t>(x)]);
-        }
+    if (size == nullptr || GetObjectA(bitmap, sizeof(dib), &dib) != sizeof(dib) || dib.dsBm.bmBits == nullptr) return;
+    GdiFlush();
+    Frame frame{size->cx, size->cy, {}};
+    const int rows = dib.dsBm.bmHeight;
+    const bool bottomUp = dib.dsBmih.biHeight > 0;
+    const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
+    for (int y = 0; y < size->cy; ++y) {
+      const int row = bottomUp ? rows - 1 - y : y;
+      for (int x = 0; x < size->cx; ++x) {
+        frame.pixels.push_back(bits[static_cast<size_t>(row) * static_cast<size_t>(dib.dsBm.bmWidth) +
+                                    static_cast<size_t>(x)]);
       }
-      Frames()[window] = std::move(frame);
     }
-    return self_->hook_.Original<decltype(&Record)>()(window, target, at, size, source, from, key, blend, flags);
+    frames_[window] = std::move(frame);
   }
-  static inline FrameRecorder* self_ = nullptr;
-  ImportHook hook_;
+
+  std::map<HWND, Frame> frames_;
+  Intercept<BOOL, HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD> hook_;
 };
 
 // What the screen was last given for the box, read once it is shown and
@@ -72,7 +69,7 @@ Frame ShownFrame(HWND owner, std::string_view text, tk::MsgBoxOptions options = 
   EXPECT_TRUE(recorder.Installed());
   Frame shown;
   BoxDriver driver({[&](HWND box) {
-    shown = FrameRecorder::Frames()[box];
+    shown = recorder.Frames()[box];
     PostKey(box, VK_ESCAPE);
   }});
   tk::Ex_MsgBox(owner, text, options);
@@ -272,7 +269,7 @@ TEST_F(MsgBoxPaint, ASkinnedOwnerLendsItsSkinClippedToItsCorners) {
       radius = tk::MsgBoxWindow().CornerRadius();
       const Gdiplus::GpImage* lent = tk::MsgBoxWindow().SkinImageHandle();
       ownsACopy = lent != nullptr && lent != ownerWindow.SkinImageHandle();
-      frame = FrameRecorder::Frames()[box];
+      frame = recorder.Frames()[box];
       // The background, under the frame's rings.
       const tk::DibSurface& background = tk::EntryAt(tk::MsgBoxWindow().WindowIndex())->background;
       tk::GdipFlush(background.Graphics(), Gdiplus::FlushIntentionSync);
@@ -310,7 +307,7 @@ TEST_F(MsgBoxPaint, APlainOwnerOrNoneLeavesTheBoxItsOwnLook) {
     FrameRecorder recorder;
     BoxDriver driver({[&](HWND box) {
       skin = tk::MsgBoxWindow().SkinImageHandle();
-      frame = FrameRecorder::Frames()[box];
+      frame = recorder.Frames()[box];
       PostKey(box, VK_ESCAPE);
     }});
     tk::Ex_MsgBox(owner, "x");

@@ -12,29 +12,37 @@ namespace {
 
 using tk::RectF;
 
-std::vector<int>& Alphas() {
-  static std::vector<int> alphas;
-  return alphas;
-}
-void RecordAlpha(HWND, int alpha) { Alphas().push_back(alpha); }
-
 std::string Join(const std::vector<int>& values) {
   std::ostringstream text;
   for (size_t i = 0; i < values.size(); ++i) text << (i ? " " : "") << values[i];
   return text.str();
 }
 
+// The alpha of each pushed frame along row 60 and along column 100, read
+// from the surface handed to the layered update: what the screen gets.
+struct PushedFrame {
+  std::vector<int> row;
+  std::vector<int> column;
+};
+
 class WindowFades : public SkinnedWindowTest {
+ public:
+  // The running test's record of fade steps and pushed frames.
+  static std::vector<int>& Alphas() { return current_->alphas_; }
+  static std::vector<PushedFrame>& Pushed() { return current_->pushed_; }
+
  protected:
   void SetUp() override {
     SkinnedWindowTest::SetUp();
-    Alphas().clear();
+    current_ = this;
     tk::SetFadeStepHook(RecordAlpha);
   }
   void TearDown() override {
     tk::SetFadeStepHook(nullptr);
     SkinnedWindowTest::TearDown();
+    current_ = nullptr;
   }
+  static void RecordAlpha(HWND, int alpha) { Alphas().push_back(alpha); }
 
   // Taken over without finishing the fade-in.
   HWND Begin(tk::Ex_Window& window, tk::WindowOptions options) {
@@ -43,6 +51,11 @@ class WindowFades : public SkinnedWindowTest {
     window.Create(handle, options);
     return handle;
   }
+
+ private:
+  std::vector<int> alphas_;
+  std::vector<PushedFrame> pushed_;
+  static inline WindowFades* current_ = nullptr;
 };
 
 TEST_F(WindowFades, FadeInBlendsFiveStepsAndEndsOnTheSixthTick) {
@@ -138,16 +151,6 @@ TEST_F(WindowFades, CloseAnimationsStepDownFromTheWindowOpacity) {
   }
 }
 
-// The alpha of each pushed frame along row 60 and along column 100, read
-// from the surface handed to the layered update: what the screen gets.
-struct PushedFrame {
-  std::vector<int> row;
-  std::vector<int> column;
-};
-std::vector<PushedFrame>& Pushed() {
-  static std::vector<PushedFrame> frames;
-  return frames;
-}
 BOOL WINAPI RecordPush(HWND, HDC, POINT*, SIZE*, HDC source, POINT*, COLORREF, BLENDFUNCTION*, DWORD) {
   DIBSECTION section{};
   GetObjectA(GetCurrentObject(source, OBJ_BITMAP), sizeof(section), &section);
@@ -163,7 +166,7 @@ BOOL WINAPI RecordPush(HWND, HDC, POINT*, SIZE*, HDC source, POINT*, COLORREF, B
   GdiFlush();
   for (int x = 0; x < width; ++x) frame.row.push_back(alpha(x, 60));
   for (int y = 0; y < height; ++y) frame.column.push_back(alpha(100, y));
-  Pushed().push_back(frame);
+  WindowFades::Pushed().push_back(frame);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,9 @@
 
 namespace tvtest {
 
-// The record every recorder of a test writes to.
-inline MessageLog& Log() {
-  static MessageLog log;
-  return log;
-}
+// The record every recorder of a test writes to: the running test's own
+// (SkinnedWindowTest makes its log current).
+inline MessageLog& Log() { return CurrentLog::Get(); }
 
 inline constexpr char kTestClass[] = "TvSkinTest";
 
@@ -253,8 +252,8 @@ inline void ParkCursor(int x = 5, int y = 1000) { SetCursorPos(x, y); }
 class SkinnedWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    current_.emplace(log_);
     tk::InstallCaptionFactory(FakeCaptionFactory());
-    Log().Clear();
   }
   void TearDown() override {
     for (HWND handle : handles_) {
@@ -262,6 +261,7 @@ class SkinnedWindowTest : public ::testing::Test {
     }
     FlushMessages();
     tk::InstallCaptionFactory({});
+    current_.reset();
   }
 
   // A window taken over with the given options and its fade-in finished.
@@ -275,6 +275,10 @@ class SkinnedWindowTest : public ::testing::Test {
   }
 
   std::vector<HWND> handles_;
+
+ private:
+  MessageLog log_;
+  std::optional<CurrentLog> current_;
 };
 
 }  // namespace tvtest

@@ -92,15 +92,6 @@ LRESULT CALLBACK RecordDestroyThenDefault(HWND window, UINT message, WPARAM wPar
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-std::vector<UINT_PTR>& KilledTimers() {
-  static std::vector<UINT_PTR> killed;
-  return killed;
-}
-BOOL WINAPI RecordKillTimer(HWND, UINT_PTR id) {
-  KilledTimers().push_back(id);
-  return TRUE;
-}
-
 TEST_F(WindowLifecycle, DetachUndoesEverythingAndHandsTheDestroyOn) {
   tk::Ex_Window window;
   HWND handle = MakeTopLevel(300, 100);
@@ -119,10 +110,13 @@ TEST_F(WindowLifecycle, DetachUndoesEverythingAndHandsTheDestroyOn) {
   const UINT_PTR timer2 = tk::StartControlTimer(c2, 60000);
   const UINT_PTR timer3 = tk::StartControlTimer(c3, 60000);
   Log().Clear();
-  KilledTimers().clear();
-
+  std::vector<UINT_PTR> killed;
   {
-    ImportHook kill("user32.dll", "KillTimer", reinterpret_cast<void*>(&RecordKillTimer));
+    // Recorded, not done.
+    Intercept<BOOL, HWND, UINT_PTR> kill("user32.dll", "KillTimer", [&](auto, HWND, UINT_PTR id) {
+      killed.push_back(id);
+      return TRUE;
+    });
     ASSERT_TRUE(kill.Installed());
     DestroyWindow(handle);
   }
@@ -132,7 +126,7 @@ TEST_F(WindowLifecycle, DetachUndoesEverythingAndHandsTheDestroyOn) {
   EXPECT_NE(GetCapture(), handle);
   EXPECT_TRUE(window.Accelerators().empty());
   for (UINT_PTR id : {timer2, timer3, static_cast<UINT_PTR>(tk::FadeInTimerId)}) {
-    EXPECT_NE(std::find(KilledTimers().begin(), KilledTimers().end(), id), KilledTimers().end()) << id;
+    EXPECT_NE(std::find(killed.begin(), killed.end(), id), killed.end()) << id;
   }
 }
 

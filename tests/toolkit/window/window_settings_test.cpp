@@ -15,35 +15,24 @@ using tk::RectF;
 class ReleaseRecorder {
  public:
   ReleaseRecorder()
-      : dispose_("gdiplus.dll", "GdipDisposeImage", reinterpret_cast<void*>(&Dispose)),
-        free_("kernel32.dll", "GlobalFree", reinterpret_cast<void*>(&Free)) {
-    Disposed().clear();
-    Freed().clear();
-    self_ = this;
-  }
-  ~ReleaseRecorder() { self_ = nullptr; }
+      : dispose_("gdiplus.dll", "GdipDisposeImage",
+                 [this](auto real, tk::GpImage* image) {
+                   disposed_.push_back(image);
+                   return real(image);
+                 }),
+        free_("kernel32.dll", "GlobalFree", [this](auto real, HGLOBAL block) {
+          freed_.push_back(block);
+          return real(block);
+        }) {}
   bool Installed() const { return dispose_.Installed() && free_.Installed(); }
-  static std::vector<tk::GpImage*>& Disposed() {
-    static std::vector<tk::GpImage*> disposed;
-    return disposed;
-  }
-  static std::vector<HGLOBAL>& Freed() {
-    static std::vector<HGLOBAL> freed;
-    return freed;
-  }
+  const std::vector<tk::GpImage*>& Disposed() const { return disposed_; }
+  const std::vector<HGLOBAL>& Freed() const { return freed_; }
 
  private:
-  static tk::GpStatus WINGDIPAPI Dispose(tk::GpImage* image) {
-    Disposed().push_back(image);
-    return self_->dispose_.Original<decltype(&Dispose)>()(image);
-  }
-  static HGLOBAL WINAPI Free(HGLOBAL block) {
-    Freed().push_back(block);
-    return self_->free_.Original<decltype(&Free)>()(block);
-  }
-
-  static inline ReleaseRecorder* self_ = nullptr;
-  ImportHook dispose_, free_;
+  std::vector<tk::GpImage*> disposed_;
+  std::vector<HGLOBAL> freed_;
+  Intercept<tk::GpStatus, tk::GpImage*> dispose_;
+  Intercept<HGLOBAL, HGLOBAL> free_;
 };
 
 TEST_F(WindowLifecycle, AcceleratorsAreSetReplacedAndRemoved) {
@@ -71,17 +60,17 @@ TEST_F(WindowLifecycle, SkinImageHandleReplacesTheSkinAndKeepsTheOneItHolds) {
 
   // Handed back, the skin stays the window's and stays alive.
   EXPECT_EQ(window.SkinImageHandle(held), held);
-  EXPECT_TRUE(ReleaseRecorder::Disposed().empty()) << "the held skin was disposed";
+  EXPECT_TRUE(recorder.Disposed().empty()) << "the held skin was disposed";
   EXPECT_EQ(window.SkinImage().Width(), 40u);
 
   // A new image replaces it: the old one goes at once, the new one with the window.
   tk::GpBitmap* other = nullptr;
   ASSERT_EQ(tk::GdipCreateBitmapFromScan0(20, 10, 0, PixelFormat32bppARGB, nullptr, &other), tk::Ok);
   EXPECT_EQ(window.SkinImageHandle(other), other);
-  EXPECT_EQ(ReleaseRecorder::Disposed(), std::vector<tk::GpImage*>{held});
+  EXPECT_EQ(recorder.Disposed(), std::vector<tk::GpImage*>{held});
   EXPECT_EQ(reinterpret_cast<tk::GpImage*>(SendMessageA(handle, tk::WM_TK_GETSKINIMAGE, 0, 0)), other);
   DestroyWindow(handle);
-  EXPECT_EQ(ReleaseRecorder::Disposed(), (std::vector<tk::GpImage*>{held, other}));
+  EXPECT_EQ(recorder.Disposed(), (std::vector<tk::GpImage*>{held, other}));
 }
 
 TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
@@ -100,12 +89,12 @@ TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
   ReleaseRecorder recorder;
   ASSERT_TRUE(recorder.Installed());
   window.Close();
-  EXPECT_TRUE(ReleaseRecorder::Freed().empty()) << "the skin's bytes were freed under the copy";
-  EXPECT_TRUE(ReleaseRecorder::Disposed().empty());
+  EXPECT_TRUE(recorder.Freed().empty()) << "the skin's bytes were freed under the copy";
+  EXPECT_TRUE(recorder.Disposed().empty());
   EXPECT_EQ(copy->SkinImage().Width(), 40u);
   copy.reset();
-  EXPECT_EQ(ReleaseRecorder::Freed().size(), 1u);
-  EXPECT_EQ(ReleaseRecorder::Disposed().size(), 1u);
+  EXPECT_EQ(recorder.Freed().size(), 1u);
+  EXPECT_EQ(recorder.Disposed().size(), 1u);
 }
 
 }  // namespace

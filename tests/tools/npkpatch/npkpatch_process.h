@@ -41,7 +41,7 @@ inline std::string OwnFolder() {
 
 // Console text with Windows line ends read as plain "\n".
 inline std::string ReadText(const std::filesystem::path& path) {
-  const app::ByteBuffer bytes = tv_test::ReadBytes(path);
+  const app::ByteBuffer bytes = tvtest::ReadBytes(path);
   std::string text(bytes.begin(), bytes.end());
   for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
   return text;
@@ -51,7 +51,7 @@ inline std::string ReadText(const std::filesystem::path& path) {
 // files there, read back and removed by Wait.
 class Running {
  public:
-  Running(const std::vector<std::string>& args, const tv_test::ScratchFolder& folder) {
+  Running(const std::vector<std::string>& args, const tvtest::ScratchFolder& folder) {
     static std::atomic<unsigned> serial{0};
     const std::string tag = std::to_string(serial++);
     outFile_ = folder.File("stdout" + tag + ".txt");
@@ -141,7 +141,7 @@ class Running {
   std::string outFile_, errFile_;
 };
 
-inline ProcessResult Npkpatch(const std::vector<std::string>& args, const tv_test::ScratchFolder& folder) {
+inline ProcessResult Npkpatch(const std::vector<std::string>& args, const tvtest::ScratchFolder& folder) {
   return Running(args, folder).Wait();
 }
 
@@ -155,7 +155,7 @@ inline std::string Console(const char8_t* utf8, const char*) { return reinterpre
 #define CONSOLE(text) npkpatch_test::Console(u8##text, text)
 
 inline app::ByteBuffer Costume(std::string_view tag) {
-  app::ByteBuffer bytes = tv_test::Bytes(std::string("Neople Img File\0", 16));
+  app::ByteBuffer bytes = tvtest::Bytes(std::string("Neople Img File\0", 16));
   bytes.insert(bytes.end(), tag.begin(), tag.end());
   return bytes;
 }

@@ -17,8 +17,8 @@ using npkpatch_test::Costume;
 using npkpatch_test::ExpectedPatch;
 using npkpatch_test::Npkpatch;
 using npkpatch_test::ProcessResult;
-using tv_test::Bytes;
-using tv_test::ReadBytes;
+using tvtest::Bytes;
+using tvtest::ReadBytes;
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
@@ -32,7 +32,7 @@ constexpr int kRuns = 150;
 // Each run must write the patch of the IMG or refuse; a patch of the other
 // file (tested on one open, read on another) must never appear.
 TEST(NpkpatchRace, CostumeSwappedWhileTheCommandRuns) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const app::ByteBuffer img = Costume(std::string(100000, 'i'));
   const app::ByteBuffer other = Bytes(std::string(60000, 'x'));
   folder.Write("img.src", img);
@@ -68,7 +68,7 @@ TEST(NpkpatchRace, CostumeSwappedWhileTheCommandRuns) {
 // A run killed while it writes leaves its temporary file (and the earlier
 // patch as it was); the next run for the same target removes it.
 TEST(NpkpatchRace, NextRunRemovesWhatAKilledRunLeft) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   // A costume large enough to be killed in the middle of: sparse, so it
   // costs no disk until copied.
   folder.Write("huge.img", Costume(""));

@@ -23,8 +23,8 @@ using npkpatch_test::Lines;
 using npkpatch_test::Npkpatch;
 using npkpatch_test::ProcessResult;
 using npkpatch_test::Substitute;
-using tv_test::Bytes;
-using tv_test::ReadBytes;
+using tvtest::Bytes;
+using tvtest::ReadBytes;
 
 void PutU32(app::ByteBuffer& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
@@ -57,7 +57,7 @@ app::ByteBuffer Builtin(app::ByteView view) { return app::ByteBuffer(view.begin(
 
 // A built-in row's pair given as files makes the bytes --class makes.
 TEST(NpkpatchTemplate, BuiltinPairAsFilesGivesTheClassPatch) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const app::ByteBuffer costume = Costume("from files");
   folder.Write("costume.img", costume);
   for (int row : {0, 2, 8, 11}) {
@@ -75,7 +75,7 @@ TEST(NpkpatchTemplate, BuiltinPairAsFilesGivesTheClassPatch) {
 }
 
 TEST(NpkpatchTemplate, NamedAfterTheTemplateByDefault) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const app::ByteBuffer costume = Costume("default name");
   folder.Write("costume.img", costume);
   std::filesystem::create_directory(folder.path() / "game");
@@ -143,7 +143,7 @@ TEST(NpkpatchTemplate, PairsThatBreakThePlaceholderRuleAreRefused) {
        "npkpatch: --placeholder given twice (see npkpatch --help)"},
   };
   for (const PairRefusal& c : cases) {
-    tv_test::ScratchFolder folder;
+    tvtest::ScratchFolder folder;
     folder.Write("costume.img", Costume("a costume"));
     if (!c.npk.empty()) folder.Write("t.npk", c.npk);
     folder.Write("p.img", c.placeholder);
@@ -161,7 +161,7 @@ TEST(NpkpatchTemplate, PairsThatBreakThePlaceholderRuleAreRefused) {
 // --check on every built-in template: one line per entry as the layout table
 // has them, then the verdict.
 TEST(NpkpatchCheck, EveryBuiltinTemplateIsConsistent) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   for (int row = 0; row < app::ClassCount; ++row) {
     const app::TemplateLayout& layout = app::TemplateLayouts[static_cast<std::size_t>(row)];
     folder.Write("t.npk", Builtin(app::BuiltinTemplate(row).npk));
@@ -224,7 +224,7 @@ TEST(NpkpatchCheck, PatchesAndDamagedArchives) {
       {"the header cut short", app::ByteBuffer(row0.begin(), row0.begin() + 18), 1,
        "inconsistent: not an NPK archive (it must start with \"NeoplePack_Bill\")", 1},
   };
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   for (const CheckCase& c : cases) {
     folder.Write("a.npk", c.archive);
     const ProcessResult run = Npkpatch({"--check", "a.npk"}, folder);

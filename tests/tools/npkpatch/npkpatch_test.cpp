@@ -26,11 +26,11 @@ using npkpatch_test::Lines;
 using npkpatch_test::Npkpatch;
 using npkpatch_test::ProcessResult;
 using npkpatch_test::Substitute;
-using tv_test::Bytes;
-using tv_test::ReadBytes;
+using tvtest::Bytes;
+using tvtest::ReadBytes;
 
 TEST(Npkpatch, ListsTheTwelveClassesReadably) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const ProcessResult run = Npkpatch({"--list"}, folder);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
@@ -47,7 +47,7 @@ TEST(Npkpatch, ListsTheTwelveClassesReadably) {
 }
 
 TEST(Npkpatch, WritesTheSplicedPatchToTheGivenFile) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const app::ByteBuffer costume = Costume("a costume");
   folder.Write("costume.img", costume);
   const std::string target = folder.File("patch.NPK");
@@ -61,7 +61,7 @@ TEST(Npkpatch, WritesTheSplicedPatchToTheGivenFile) {
 }
 
 TEST(Npkpatch, NamesThePatchAfterTheClassInsideAFolder) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const app::ByteBuffer costume = Costume("in a folder");
   folder.Write("costume.img", costume);
   std::filesystem::create_directory(folder.path() / "patches");
@@ -69,11 +69,11 @@ TEST(Npkpatch, NamesThePatchAfterTheClassInsideAFolder) {
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string target = app::JoinPath(folder.File("patches"), CONSOLE("sprite(女鬼剑无时装修改补丁).NPK"));
   EXPECT_EQ(run.out, "wrote " + target + " (" + std::to_string(ExpectedPatch(1, costume).size()) + " bytes)\n");
-  EXPECT_TRUE(tv_test::Contents(target) == ExpectedPatch(1, costume));
+  EXPECT_TRUE(tvtest::Contents(target) == ExpectedPatch(1, costume));
 }
 
 TEST(Npkpatch, WritesToTheDefaultFolderWithoutOut) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   const app::ByteBuffer costume = Costume("default folder");
   folder.Write("costume.img", costume);
 #ifdef _WIN32
@@ -84,14 +84,14 @@ TEST(Npkpatch, WritesToTheDefaultFolderWithoutOut) {
   const ProcessResult run = Npkpatch({"--class", "2", "costume.img"}, folder);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "wrote " + target + " (" + std::to_string(ExpectedPatch(2, costume).size()) + " bytes)\n");
-  EXPECT_TRUE(tv_test::Contents(target) == ExpectedPatch(2, costume));
+  EXPECT_TRUE(tvtest::Contents(target) == ExpectedPatch(2, costume));
 #ifdef _WIN32
   DeleteFileA(target.c_str());
 #endif
 }
 
 TEST(Npkpatch, ReplacesAnEarlierPatch) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   folder.Write("patch.NPK", Bytes("an earlier patch, longer than nothing at all"));
   const app::ByteBuffer costume = Costume("newer");
   folder.Write("costume.img", costume);
@@ -103,7 +103,7 @@ TEST(Npkpatch, ReplacesAnEarlierPatch) {
 // Every placeholder used as a costume finds its own row, the two forms of
 // 210 frames (rows 0 and 8) included: each row's patch starts differently.
 TEST(Npkpatch, AutoClassFindsTheRowOfEveryPlaceholder) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   for (int row = 0; row < app::ClassCount; ++row) {
     const app::ByteView placeholder = app::BuiltinTemplate(row).placeholder;
     const app::ByteBuffer costume(placeholder.begin(), placeholder.end());
@@ -165,7 +165,7 @@ const Refusal kRefusals[] = {
 };
 
 TEST(Npkpatch, RefusesWithOneLineAndWritesNothing) {
-  tv_test::ScratchFolder folder;
+  tvtest::ScratchFolder folder;
   folder.Write("costume.img", Costume("fine"));
   folder.Write("not-img.img", Bytes("PK\x03\x04 not an image"));
   folder.Write("empty.img", {});
