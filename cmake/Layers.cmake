@@ -1,5 +1,5 @@
-# The libraries of the program, its tools and its tests, one static library
-# per folder. The table below is the only place that says which library may
+# The libraries of the program, its tools and its tests, one per folder (a
+# few folders hold more, see below). The table below is the only place that says which library may
 # use which: a library links exactly the libraries listed for it, and every
 # library publishes its headers through a private include tree in the build
 # folder that holds its own folder and nothing else. Nothing has the source
