@@ -146,7 +146,7 @@ std::string ManifestText(const char* path) {
   std::string text;
   const HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (module == nullptr) return text;
-  if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(CREATEPROCESS_MANIFEST_RESOURCE_ID),
+  if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1) /* CREATEPROCESS_MANIFEST_RESOURCE_ID */,
                                   MAKEINTRESOURCEA(24) /* RT_MANIFEST */)) {
     HGLOBAL loaded = LoadResource(module, found);
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
@@ -201,6 +201,9 @@ class ComApartment {
   bool ok_;
 };
 
+// IID_IXMLDOMDocument2, which no import library of the toolchain holds.
+constexpr IID kXmlDocument2 = {0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
+
 // The manifest in MSXML: a strict XML parser, so a manifest that is not
 // well-formed XML fails here even where the loader would shrug it off.
 class ParsedManifest {
@@ -211,7 +214,7 @@ class ParsedManifest {
       error_ = "MSXML 3 is not registered";
       return;
     }
-    if (FAILED(CoCreateInstance(documentClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IXMLDOMDocument2),
+    if (FAILED(CoCreateInstance(documentClass, nullptr, CLSCTX_INPROC_SERVER, kXmlDocument2,
                                 reinterpret_cast<void**>(document_.Put())))) {
       error_ = "no MSXML document";
       return;
@@ -322,7 +325,7 @@ TEST(ExeManifest, LoaderReadsRunLevelSupportedSystemsAndDpiSetting) {
     request.cbSize = sizeof request;
     request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
     request.lpSource = program.path;
-    request.lpResourceName = MAKEINTRESOURCEA(CREATEPROCESS_MANIFEST_RESOURCE_ID);
+    request.lpResourceName = MAKEINTRESOURCEA(1) /* CREATEPROCESS_MANIFEST_RESOURCE_ID */;
     HANDLE context = CreateActCtxA(&request);
     ASSERT_NE(context, INVALID_HANDLE_VALUE) << "the loader refused the manifest, error " << GetLastError();
 
@@ -333,17 +336,27 @@ TEST(ExeManifest, LoaderReadsRunLevelSupportedSystemsAndDpiSetting) {
     EXPECT_EQ(runLevel.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
     EXPECT_EQ(runLevel.UiAccess, 0u);
 
-    alignas(ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION) unsigned char buffer[1024] = {};
+    unsigned char buffer[1024] = {};
     ASSERT_TRUE(QueryActCtxW(0, context, nullptr, CompatibilityInformationInActivationContext, buffer,
                              sizeof buffer, &written))
         << "error " << GetLastError();
-    const auto* compatibility = reinterpret_cast<const ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION*>(buffer);
+    // Two layouts are in use: {GUID Id; DWORD Type} after a 4-byte count
+    // (older headers), and {GUID Id; DWORD Type; ULONGLONG MaxVersionTested}
+    // after an 8-byte aligned one (Windows 10 1903 on, and Wine).
+    DWORD count = 0;
+    std::memcpy(&count, buffer, sizeof count);
+    const size_t header = written == 8 + 32 * size_t{count} ? 8 : 4;
+    const size_t stride = header == 8 ? 32 : 20;
+    ASSERT_EQ(written, header + stride * count) << count << " elements";
     Texts systems;
-    for (DWORD i = 0; i < compatibility->ElementCount; ++i) {
-      const COMPATIBILITY_CONTEXT_ELEMENT& element = compatibility->Elements[i];
-      if (element.Type != ACTCTX_COMPATIBILITY_ELEMENT_TYPE_OS) continue;
+    for (DWORD i = 0; i < count; ++i) {
+      GUID id;
+      DWORD type = 0;
+      std::memcpy(&id, buffer + header + stride * i, sizeof id);
+      std::memcpy(&type, buffer + header + stride * i + sizeof id, sizeof type);
+      if (type != ACTCTX_COMPATIBILITY_ELEMENT_TYPE_OS) continue;
       wchar_t guid[40] = {};
-      StringFromGUID2(element.Id, guid, 40);
+      StringFromGUID2(id, guid, 40);
       std::string lower = Narrow(guid);
       std::transform(lower.begin(), lower.end(), lower.begin(),
                      [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); });
