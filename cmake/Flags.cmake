@@ -16,7 +16,7 @@ if(WIN32)
   target_link_options(tv_flags INTERFACE -Wl,--no-insert-timestamp)
 endif()
 
-# Nor the folders a build ran in: __FILE__ and debug information name the
+# No build folder in what is compiled either: __FILE__ and debug information name the
 # sources relative to the source tree ("./app/...") and generated files
 # relative to "build/". The build folder comes last so that it wins where it
 # lies inside the source tree. Everything compiled here gets it, GoogleTest too.
