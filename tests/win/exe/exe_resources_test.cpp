@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,10 @@ TEST(ExeManifest, BothProgramsCarryAWellFormedManifestWithTheirSettings) {
   }
 }
 
+struct ActivationContextRelease {
+  void operator()(HANDLE context) const noexcept { ReleaseActCtx(context); }
+};
+
 // What the system itself makes of the manifest: the activation context
 // CreateProcess builds from resource 1.
 TEST(ExeManifest, LoaderReadsRunLevelSupportedSystemsAndDpiSetting) {
@@ -328,6 +333,7 @@ TEST(ExeManifest, LoaderReadsRunLevelSupportedSystemsAndDpiSetting) {
     request.lpResourceName = MAKEINTRESOURCEA(1) /* CREATEPROCESS_MANIFEST_RESOURCE_ID */;
     HANDLE context = CreateActCtxA(&request);
     ASSERT_NE(context, INVALID_HANDLE_VALUE) << "the loader refused the manifest, error " << GetLastError();
+    const std::unique_ptr<void, ActivationContextRelease> owner(context);
 
     ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION runLevel{};
     SIZE_T written = 0;
@@ -370,7 +376,6 @@ TEST(ExeManifest, LoaderReadsRunLevelSupportedSystemsAndDpiSetting) {
                                      L"dpiAware", value, 32, &length))
         << "error " << GetLastError();
     EXPECT_EQ(Narrow(value), "false");
-    ReleaseActCtx(context);
   }
 }
 
