@@ -1,5 +1,7 @@
 #include "form/main_form.h"
 
+#include "tv_version.h"
+
 namespace form {
 
 namespace {
@@ -16,7 +18,7 @@ FormDesign MainFormDesign(const MainFormInputs& in) {
   using enum ControlKind;
   using namespace main_form;
   return {
-      .title = "TarnwickVelmora V1.1",
+      .title = "TarnwickVelmora V" TV_VERSION_TEXT,
       .geometry = {50, 50, 420, 110},
       .icon = in.icon,
       .onCreated = in.onCreated,
