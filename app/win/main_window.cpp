@@ -68,9 +68,10 @@ struct Pair {
   void (*lay)(Program& program, const Cover& at);  // makes the drawn control over it
 };
 
-// Every visible control but the class list and the link strip is a pair of
-// these, laid in this order (which is their order in the main window's
-// control list, after the caption buttons).
+// The drawn controls, each with the hidden form control under it, laid in
+// this order (their order in the main window's control list, after the
+// caption buttons). The class list, the logo and the link strip are the
+// form's own controls, shown as they are.
 constexpr Pair kPairs[] = {
     {main_form::TitleLabel, [](Program& p, const Cover& at) { LayLabel(p.TitleLabel(), at, at.mainForm.Title(), {}); }},
     {main_form::PathLabel,
