@@ -67,7 +67,7 @@ class Program {
   // form's created event.
   HWND MainWindowHandle() const { return mainWindowHandle_; }
 
-  tk::Ex_Window& MainWindow() { return *mainWindow_; }
+  // The drawn controls laid over the form.
   tk::Ex_Label& TitleLabel() { return *titleLabel_; }
   tk::Ex_Label& PathLabel() { return *pathLabel_; }
   tk::Ex_Edit& PathEdit() { return *pathEdit_; }
