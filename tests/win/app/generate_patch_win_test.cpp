@@ -13,9 +13,11 @@
 #include <string>
 
 #include "app/class_table.h"
+#include "app/file_io.h"
 #include "app/generate_patch.h"
 #include "app/template_layout.h"
 #include "support/call_log.h"
+#include "support/disk_files.h"
 #include "support/patch_boxes.h"
 #include "support/scratch_folder.h"
 
@@ -26,11 +28,11 @@ using tv_test::CallLog;
 using tv_test::Contents;
 using tv_test::SameCalls;
 
-class ScriptedWindow : public tv_test::ScriptedWindowSide<app::DiskPatchServices> {
+class ScriptedWindow : public tv_test::ScriptedWindowSide<tv_test::DiskFiles<app::PatchServices>> {
  public:
   std::optional<std::string> desktop;  // the real one unless set
 
-  std::string DesktopFolder() override { return desktop ? *desktop : app::DiskPatchServices::DesktopFolder(); }
+  std::string DesktopFolder() override { return desktop ? *desktop : app::DesktopFolder(); }
 };
 
 const CallLog kWritten = {"PathText", "MsgBox confirm", "ClassIndex", "MsgBox written", "Focus"};

@@ -11,7 +11,7 @@
 namespace tvtest {
 namespace {
 
-using namespace form::main_form;
+using namespace app::main_form;
 
 struct DropRecord {
   std::vector<std::string> texts;

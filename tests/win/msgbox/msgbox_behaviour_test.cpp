@@ -571,6 +571,31 @@ TEST_F(MsgBox, APushButtonTheLayoutHookAddsEndsTheBoxWithItsTagsCode) {
   g_added = nullptr;
 }
 
+// A layout hook that writes over the tags of the box's own buttons: the
+// first ("否" in set 4) gets none, the second ("是") another code.
+void RetagOwnButtons(HWND, int, int) {
+  tk::MsgBoxButton(0).Tag("");
+  tk::MsgBoxButton(1).Tag("3");
+}
+
+TEST_F(MsgBox, TheBoxsOwnButtonsEndItWithTheirSetsCodesWhateverTheirTagsSay) {
+  struct Case {
+    const char* caption;
+    int result;
+  };
+  HWND owner = PlainOwner();
+  for (const Case c : {Case{"是", 5}, Case{"否", 6}}) {
+    SCOPED_TRACE(c.caption);
+    BoxDriver driver({[&](HWND box) {
+      for (const ShownButton& button : ButtonsOf(box)) {
+        if (button.caption == c.caption) PostClickOn(box, button.rect);
+      }
+    }});
+    EXPECT_EQ(tk::Ex_MsgBox(owner, "x", {.buttonSet = 4, .layoutHook = RetagOwnButtons}), c.result);
+    ASSERT_FALSE(driver.TimedOut()) << "the click did not close the box";
+  }
+}
+
 // ---- The owner -------------------------------------------------------------------
 
 TEST_F(MsgBox, TheBoxTakesTheOwnersSmallIconElseItsBigOne) {

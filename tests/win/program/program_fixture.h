@@ -18,10 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/win/main_form_design.h"
 #include "app/win/program.h"
-#include "app/win/program_objects.h"
 #include "form/form.h"
-#include "form/main_form.h"
 #include "toolkit/msgbox/ex_msgbox.h"
 #include "win/form/form_fixture.h"
 
@@ -37,18 +36,31 @@ class ProgramEnvironment : public ::testing::Environment {
     PumpFor(300);
   }
   void TearDown() override {
-    const HWND window = app::Program().mainWindowHandle;
+    const HWND window = MainWindowHandle();
     if (IsWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
     PumpUntil([&] { return !IsWindow(window); });
     app::EndProgram();
     app::ExitCleanUp();
   }
+
+ private:
+  static HWND MainWindowHandle() {
+    return app::Program::Current() != nullptr ? app::Program::Current()->MainWindowHandle() : nullptr;
+  }
 };
 
-inline HWND MainWindow() { return app::Program().mainWindowHandle; }
+// The running program; the tests run between its start and its end.
+inline app::Program& Program() {
+  app::Program* program = app::Program::Current();
+  if (program == nullptr) ADD_FAILURE() << "the program is not running";
+  return *program;
+}
+
+inline HWND MainWindow() { return Program().MainWindowHandle(); }
 
 inline form::Control& FormControl(std::string_view name) {
-  form::Control* control = app::MainForm() != nullptr ? app::MainForm()->FindControl(name) : nullptr;
+  form::Form* mainForm = Program().MainForm();
+  form::Control* control = mainForm != nullptr ? mainForm->FindControl(name) : nullptr;
   if (control == nullptr) ADD_FAILURE() << "no form control " << std::string(name);
   return *control;
 }

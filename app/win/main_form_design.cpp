@@ -1,8 +1,8 @@
-#include "form/main_form.h"
+#include "app/win/main_form_design.h"
 
 #include "tv_version.h"
 
-namespace form {
+namespace app {
 
 namespace {
 
@@ -10,12 +10,12 @@ namespace {
 // green skin; the link-like labels are the contact link's blue.
 constexpr COLORREF LabelColour = RGB(0x1E, 0x4D, 0x2B);
 constexpr COLORREF LinkColour = RGB(0x09, 0x9D, 0xC6);
-constexpr FontDesign LinkFont{.underline = true};
+constexpr form::FontDesign LinkFont{.underline = true};
 
 }  // namespace
 
-FormDesign MainFormDesign(const MainFormInputs& in) {
-  using enum ControlKind;
+form::FormDesign MainFormDesign(const MainFormInputs& in) {
+  using enum form::ControlKind;
   using namespace main_form;
   return {
       .title = "TarnwickVelmora V" TV_VERSION_TEXT,
@@ -45,4 +45,4 @@ FormDesign MainFormDesign(const MainFormInputs& in) {
       }};
 }
 
-}  // namespace form
+}  // namespace app
