@@ -141,8 +141,6 @@ class Ex_Window {
   // still paint into the back buffer, whose every state the fade brings in.
   bool FadingIn() const { return frame_.FadingIn(); }
   SIZE Size() const { return frame_.Size(); }
-  // Frame margin: 0 while maximised, else 5.
-  int Margin() const { return frame_.Margin(); }
   // For RemoveControl (see InputRouter::ForgetControl).
   void ForgetControl(ControlRef control, int controlId) { input_.ForgetControl(control, controlId); }
 

@@ -75,9 +75,10 @@ ControlEntry* ControlEntryAt(int index, int position);
 // The control object (the typed form of a control field read); null for
 // invalid indices.
 DrawnControl* ControlAt(int index, int position);
-// Takes the control out of its window (see Ex_Window); 1 if removed, 0 if no
-// control has the id. A control whose removal is already under way is left
-// to it (1): a control hears WM_DESTROY once.
+// Takes the control out of its window: forgotten as focused, hovered or
+// pressed, told WM_DESTROY, its entry deleted and its area repainted. 1 if
+// removed, 0 if no control has the id. A control whose removal is already
+// under way is left to it (1): a control hears WM_DESTROY once.
 int RemoveControl(int index, int controlId);
 
 // Where a new control goes and what it is.

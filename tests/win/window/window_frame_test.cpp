@@ -154,7 +154,7 @@ TEST_F(WindowFrame, MaximisedWindowHasNoMargin) {
   HWND handle = Skin(window, 200, 120, {.keyColour = kKey, .captionButtons = 1 | 2 | 4, .opacity = 200});
   ShowWindow(handle, SW_SHOWMAXIMIZED);
   ASSERT_TRUE(IsZoomed(handle));
-  EXPECT_EQ(window.Margin(), 0);
+  EXPECT_EQ(Probe(window).Margin(), 0);
   const SIZE size = window.Size();
   RECT frame{};
   GetWindowRect(handle, &frame);
@@ -163,8 +163,8 @@ TEST_F(WindowFrame, MaximisedWindowHasNoMargin) {
   // The frame ring sits on the window's edge and nothing outside it is transparent.
   EXPECT_TRUE(PixelAt(back, 0, size.cy / 2, Over(0x78000000, Premultiply(0xC8996633)), 3));
   EXPECT_TRUE(PixelAt(back, 2, size.cy / 2, Premultiply(0xC8996633), 1));
-  EXPECT_EQ(Probe(window).TitleRect(window.Margin()).X, 28);
-  EXPECT_EQ(Probe(window).TitleRect(window.Margin()).Y, 6);
+  EXPECT_EQ(Probe(window).TitleRect(Probe(window).Margin()).X, 28);
+  EXPECT_EQ(Probe(window).TitleRect(Probe(window).Margin()).Y, 6);
   ShowWindow(handle, SW_RESTORE);
 }
 

@@ -23,6 +23,7 @@ class WindowProbe {
   // Frame part.
   COLORREF KeyColour() const { return window_.frame_.KeyColour(); }
   const Ex_Image& SkinImage() const { return window_.frame_.SkinImage(); }
+  int Margin() const { return window_.frame_.Margin(); }
 
   // Fades part.
   int FadeAlpha() const { return window_.fades_.FadeAlpha(); }
