@@ -508,6 +508,33 @@ TEST_F(ControlBase, APaintRepaintsTheControlsBeneathAndAboveClippedToItsRectangl
 // The old place of a removed or moved control is composed again, and only
 // it: the control beneath, reaching out of it, is already drawn outside,
 // where its translucent face drawn twice would darken.
+// A control beneath whose paint closes the window: the painting control
+// stops there. The window that moved to the closed one's index keeps its
+// picture.
+HWND g_closeOnPaint = nullptr;
+void CloseMarkedOnPaint(int, int, WPARAM, LPARAM, int) {
+  if (HWND window = std::exchange(g_closeOnPaint, nullptr)) DestroyWindow(window);
+}
+
+TEST_F(ControlBase, APaintWhoseNeighbourClosesTheWindowDrawsIntoNoOtherWindow) {
+  tk::Ex_Window first, second;
+  HWND firstHandle = Open(first);
+  Open(second);
+  const int firstIndex = first.WindowIndex();
+  ProbeControl closer("closer"), beneath("beneath"), probe("probe", kRed);
+  closer.Create(firstHandle, RectF(10, 10, 100, 60));
+  beneath.Create(firstHandle, RectF(20, 20, 100, 60));
+  probe.Create(firstHandle, RectF(60, 30, 100, 60));
+  closer.BindEvent(WM_PAINT, CloseMarkedOnPaint);
+  const std::uint32_t before = BackBuffer(second).Pixel(80, 50);
+  g_closeOnPaint = firstHandle;
+
+  probe.Redraw();
+  ASSERT_FALSE(IsWindow(firstHandle));
+  ASSERT_EQ(second.WindowIndex(), firstIndex);
+  EXPECT_EQ(BackBuffer(second).Pixel(80, 50), before) << "the probe's red reached the second window";
+}
+
 TEST_F(ControlBase, TheOldPlaceIsRepaintedWithinItsRectangleOnly) {
   for (const bool remove : {true, false}) {
     SCOPED_TRACE(remove ? "removed" : "moved");
