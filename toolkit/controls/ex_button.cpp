@@ -1,7 +1,5 @@
 #include "toolkit/controls/ex_button.h"
 
-#include <algorithm>
-
 #include "toolkit/core/colour.h"
 #include "toolkit/core/drawing.h"
 #include "toolkit/window/ex_window.h"
@@ -83,7 +81,9 @@ bool Ex_Button::RegisterAccelerator() {
   if (mark == std::string::npos) {
     // A caption without "&" leaves no accelerator behind from an earlier one.
     const Ex_Window* owner = WindowAt(GetWindowIndex());
-    if (owner != nullptr && owner->HasAccelerator(id)) SendMessageA(window, WM_TK_SETACCELERATOR, static_cast<WPARAM>(id), 0);
+    if (owner != nullptr && owner->HasAccelerator(id)) {
+      SendMessageA(window, WM_TK_SETACCELERATOR, static_cast<WPARAM>(id), 0);
+    }
     return false;
   }
   const int character = mark + 1 < text_.size() ? static_cast<unsigned char>(text_[mark + 1]) : 0;

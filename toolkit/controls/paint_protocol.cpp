@@ -19,8 +19,8 @@ bool Meets(const RectF& a, const RectF& b) {
 // Repaints into the back buffer (present 0) the visible controls beneath
 // (below) or above the painting control that meet rect, each clipped to
 // rect: a neighbour's own drawing may move or drop the clip. The targets are
-// taken first and found again by identity, since any paint may remove
-// controls or close windows.
+// taken first as references, since any paint may remove controls or close
+// windows.
 void PaintNeighbours(PaintContext& at, const RectF& rect, bool below) {
   std::vector<ControlRef> targets;
   if (const WindowEntry* window = at.Window()) {
@@ -29,7 +29,9 @@ void PaintNeighbours(PaintContext& at, const RectF& rect, bool below) {
     const size_t from = below ? 0 : self + 1;
     const size_t to = below ? self : controls.size();
     for (size_t i = from; i < to; ++i) {
-      if (controls[i].visible != 0 && Meets(controls[i].rect, rect)) targets.emplace_back(at.window, controls[i].serial);
+      if (controls[i].visible != 0 && Meets(controls[i].rect, rect)) {
+        targets.emplace_back(at.window, controls[i].serial);
+      }
     }
   }
   const WindowRef owner(at.window);

@@ -26,7 +26,9 @@ ControlSerial NextSerial() {
 // The only code that writes a control's registration link.
 class ControlRegistry {
  public:
-  static void Link(DrawnControl& control, HWND window, ControlSerial serial) { control.ref_ = ControlRef(window, serial); }
+  static void Link(DrawnControl& control, HWND window, ControlSerial serial) {
+    control.ref_ = ControlRef(window, serial);
+  }
   static void Unlink(DrawnControl& control) { control.ref_ = ControlRef(); }
 };
 

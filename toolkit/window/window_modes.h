@@ -2,8 +2,8 @@
 // Names for the modes a skinned window's operations take as plain ints.
 // The operations keep accepting the numbers; the window's own code uses
 // these names.
-#include <variant>
 #include <string_view>
+#include <variant>
 
 #include "toolkit/core/gdiplus_api.h"
 

@@ -209,7 +209,9 @@ TEST_F(CaptionButton, FadesComeInAt153_204_255AndAPressAt204_255) {
   tk::Ex_Window window;
   HWND handle = Open(window, 1);
   tk::Ex_CaptionButton& close = ButtonOf(window, 4);
-  for (const auto& part : Probe(window).CaptionButtonList()) RunFade(handle, static_cast<tk::Ex_Control&>(part->Control()));
+  for (const auto& part : Probe(window).CaptionButtonList()) {
+    RunFade(handle, static_cast<tk::Ex_Control&>(part->Control()));
+  }
   BlendRecorder blends;
   struct Case {
     const char* name;
@@ -318,7 +320,8 @@ TEST_F(CaptionButton, APartWhosePaintClosesTheWindowStaysWholeUntilItsPaintRetur
     tk::Ex_Window window;
     HWND handle = Open(window);
     ASSERT_EQ(g_liveParts.size(), 4u) << "three buttons and the icon";
-    tk::DrawnControl& part = icon ? Probe(window).CaptionIcon()->Control() : Probe(window).CaptionButtonList().at(0)->Control();
+    tk::DrawnControl& part =
+        icon ? Probe(window).CaptionIcon()->Control() : Probe(window).CaptionButtonList().at(0)->Control();
     const RectF r = part.Ref().Resolve()->rect;
     ProbeControl above("above");
     above.record = false;
