@@ -104,7 +104,7 @@ void InheritSkin(HWND owner) {
   // Only a window of the toolkit answers with an image: what any other
   // window answers to these numbers is its own business.
   Ex_Window* lender = WindowAt(FindWindowIndex(owner));
-  if (skin == nullptr || lender == nullptr || lender->CornerRadius() == 1) return;
+  if (skin == nullptr || lender == nullptr || lender->CornerRadius() == FramelessSkin) return;
   ImageType type = ImageTypeUnknown;
   if (GdipGetImageType(skin, &type) != Ok || type != ImageTypeBitmap) return;
   UINT width = 0;

@@ -92,7 +92,7 @@ void MsgBoxResize(HWND window, int width, int height) {
   auto& buttons = SharedMsgBox().buttons;
   for (int i = 0; i < MsgBoxButtonCount; ++i) {
     Ex_Button& button = buttons[static_cast<size_t>(i)];
-    if (button.Window() != window) continue;
+    if (button.Ref().Window() != window) continue;
     button.Move(static_cast<float>(width - kResizedOffsets[i]), static_cast<float>(height - MsgBoxButtonRise));
   }
 }

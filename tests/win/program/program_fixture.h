@@ -220,7 +220,7 @@ class ModalScript {
       boxAnswers_.pop_front();
       for (int i = 0; i < tk::MsgBoxButtonCount; ++i) {
         tk::Ex_Button& button = tk::MsgBoxButton(i);
-        if (button.Window() != modal || button.Tag() != code) continue;
+        if (button.Ref().Window() != modal || button.Tag() != code) continue;
         const tk::RectF r = button.GetRect();
         POINT at{static_cast<LONG>(r.X + r.Width / 2), static_cast<LONG>(r.Y + r.Height / 2)};
         ClientToScreen(modal, &at);

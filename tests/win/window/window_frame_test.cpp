@@ -154,7 +154,7 @@ TEST_F(WindowFrame, MaximisedWindowHasNoMargin) {
   HWND handle = Skin(window, 200, 120, {.keyColour = kKey, .captionButtons = 1 | 2 | 4, .opacity = 200});
   ShowWindow(handle, SW_SHOWMAXIMIZED);
   ASSERT_TRUE(IsZoomed(handle));
-  EXPECT_EQ(window.Margin(), 0);
+  EXPECT_EQ(Probe(window).Margin(), 0);
   const SIZE size = window.Size();
   RECT frame{};
   GetWindowRect(handle, &frame);
@@ -163,8 +163,8 @@ TEST_F(WindowFrame, MaximisedWindowHasNoMargin) {
   // The frame ring sits on the window's edge and nothing outside it is transparent.
   EXPECT_TRUE(PixelAt(back, 0, size.cy / 2, Over(0x78000000, Premultiply(0xC8996633)), 3));
   EXPECT_TRUE(PixelAt(back, 2, size.cy / 2, Premultiply(0xC8996633), 1));
-  EXPECT_EQ(window.TitleRect(window.Margin()).X, 28);
-  EXPECT_EQ(window.TitleRect(window.Margin()).Y, 6);
+  EXPECT_EQ(Probe(window).TitleRect(Probe(window).Margin()).X, 28);
+  EXPECT_EQ(Probe(window).TitleRect(Probe(window).Margin()).Y, 6);
   ShowWindow(handle, SW_RESTORE);
 }
 
@@ -185,7 +185,7 @@ TEST_F(WindowFrame, TitleRectangleLeavesRoomForIconAndButtons) {
     SCOPED_TRACE(c.name);
     tk::Ex_Window window;
     HWND handle = Skin(window, 400, 100, {.captionButtons = c.caption});
-    const RectF title = window.TitleRect(c.margin);
+    const RectF title = Probe(window).TitleRect(c.margin);
     EXPECT_EQ(title.X, c.expected.X);
     EXPECT_EQ(title.Y, c.expected.Y);
     EXPECT_EQ(title.Width, c.expected.Width);
@@ -216,7 +216,7 @@ TEST_F(WindowFrame, TitleIsLightOnDarkBackgroundsAndDarkOnLightOnes) {
     SCOPED_TRACE(c.lightText ? "dark background" : "light background");
     tk::Ex_Window window;
     HWND handle = Skin(window, 300, 80, {.keyColour = c.key, .captionButtons = 2}, WS_POPUP, "标题 Title");
-    const RectF title = window.TitleRect(5);
+    const RectF title = Probe(window).TitleRect(5);
     const auto [low, high] = GreenRange(Back(window), title);
     const int base = Green(Premultiply(0xFE000000 | (GetGValue(c.key) << 8)));
     if (c.lightText) {
@@ -235,7 +235,7 @@ TEST_F(WindowFrame, TitleIsLightOnDarkBackgroundsAndDarkOnLightOnes) {
 TEST_F(WindowFrame, SetTextRedrawsTheTitleOverACleanBackground) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 300, 80, {.keyColour = 0x202020, .captionButtons = 2}, WS_POPUP, "");
-  const RectF title = window.TitleRect(5);
+  const RectF title = Probe(window).TitleRect(5);
   const int base = Green(Premultiply(0xFE202020));
   EXPECT_EQ(GreenRange(Back(window), title).second, base) << "no title yet";
   SetWindowTextA(handle, "Title");
@@ -250,7 +250,7 @@ TEST_F(WindowFrame, SetTextRedrawsTheTitleOverACleanBackground) {
 TEST_F(WindowFrame, ATooLongTitleStaysInsideItsRectangle) {
   tk::Ex_Window window;
   Skin(window, 200, 80, {.keyColour = 0x202020, .captionButtons = 2}, WS_POPUP, std::string(60, 'M').c_str());
-  const RectF title = window.TitleRect(5);
+  const RectF title = Probe(window).TitleRect(5);
   const Surface& back = Back(window);
   const int strong = Green(Premultiply(0xFE202020)) + 120;
   const int left = static_cast<int>(title.X), right = static_cast<int>(title.X + title.Width);
@@ -286,8 +286,8 @@ TEST_F(WindowFrame, CaptionIconIsTheWindowsSmallIcon) {
   EXPECT_TRUE(PixelAt(Background(window), 11 + 8, 11 + 8, 0xFF00C000, 2));
   EXPECT_TRUE(PixelAt(Back(window), 11 + 8, 11 + 8, 0xFF00C000, 2));
   EXPECT_TRUE(PixelAt(Back(window), 11 + 17, 11 + 8, kKeyArgb));
-  ASSERT_NE(window.CaptionIcon(), nullptr);
-  const RectF at = static_cast<FakeCaptionPart*>(window.CaptionIcon())->Rect();
+  ASSERT_NE(Probe(window).CaptionIcon(), nullptr);
+  const RectF at = static_cast<FakeCaptionPart*>(Probe(window).CaptionIcon())->Rect();
   EXPECT_EQ(at.X, 11);
   EXPECT_EQ(at.Y, 11);
   EXPECT_EQ(at.Width, 16);
@@ -318,19 +318,19 @@ TEST_F(WindowFrame, NineGridCentreStretchesTheSkinOverTheWindow) {
 TEST_F(WindowFrame, RedrawTakesANewSkinAndItsKeyColour) {
   tk::Ex_Window window;
   Skin(window, 200, 120, {.skin = SolidBmp(40, 30, 0xFF0000), .captionButtons = 0, .cornerRadius = 0});
-  EXPECT_EQ(window.KeyColour(), static_cast<COLORREF>(0x0000FF));
+  EXPECT_EQ(Probe(window).KeyColour(), static_cast<COLORREF>(0x0000FF));
 
   EXPECT_EQ(window.Redraw(SolidBmp(40, 30, 0x00FF00)), 1);
-  EXPECT_EQ(window.KeyColour(), static_cast<COLORREF>(0x00FF00));
+  EXPECT_EQ(Probe(window).KeyColour(), static_cast<COLORREF>(0x00FF00));
   EXPECT_TRUE(PixelAt(Background(window), 100, 60, Premultiply(0xFE00FF00)));
   EXPECT_TRUE(PixelAt(Back(window), 10, 10, 0xFF00FF00, 1)) << "the new skin";
 
   // A given key colour wins over the skin's; -1 counts as not given.
   window.Redraw({}, kKey);
-  EXPECT_EQ(window.KeyColour(), kKey);
+  EXPECT_EQ(Probe(window).KeyColour(), kKey);
   EXPECT_TRUE(PixelAt(Background(window), 100, 60, kKeyArgb));
   window.Redraw({}, static_cast<COLORREF>(-1));
-  EXPECT_EQ(window.KeyColour(), static_cast<COLORREF>(0x00FF00));
+  EXPECT_EQ(Probe(window).KeyColour(), static_cast<COLORREF>(0x00FF00));
   EXPECT_EQ(window.Redrawing(), 0);
 }
 

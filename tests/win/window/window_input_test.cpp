@@ -109,7 +109,7 @@ TEST_F(WindowInput, PressAndReleaseOnOneControlClicksIt) {
 
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(60, 60));
   EXPECT_EQ(GetCapture(), handle);
-  EXPECT_EQ(window.MouseCaptured(), 1);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 1);
   EXPECT_EQ(window.FocusedPosition(), 1);
   EXPECT_EQ(window.FocusCue(), 0);
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(70, 65));
@@ -123,7 +123,7 @@ TEST_F(WindowInput, PressAndReleaseOnOneControlClicksIt) {
       {"OnClick", "", id},
       {"OnMouseUp", "", id},
   }));
-  EXPECT_EQ(window.MouseCaptured(), 0);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 0);
   EXPECT_EQ(window.PressedPosition(), 0);
   EXPECT_NE(GetCapture(), handle);
   EXPECT_EQ(GetFocus(), handle);
@@ -152,7 +152,7 @@ TEST_F(WindowInput, ReleaseElsewhereDoesNotClickButThePressedControlGetsEverythi
     SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, Point(170, 60));  // over the second control
     SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, Point(290, 190));
     EXPECT_EQ(GetCapture(), handle) << "the capture is kept while the button is down";
-    EXPECT_EQ(window.HoveredPosition(), 1) << "hover does not change while captured";
+    EXPECT_EQ(Probe(window).HoveredPosition(), 1) << "hover does not change while captured";
     SendMessageA(handle, WM_LBUTTONUP, 0, c.release);
     std::vector<Expected> expected = {
         {"OnFocus", "", firstId},
@@ -163,7 +163,7 @@ TEST_F(WindowInput, ReleaseElsewhereDoesNotClickButThePressedControlGetsEverythi
     };
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
     EXPECT_TRUE(Log().Matches(expected));
-    EXPECT_EQ(window.MouseCaptured(), 0);
+    EXPECT_EQ(Probe(window).MouseCaptured(), 0);
   }
 }
 
@@ -173,8 +173,8 @@ TEST_F(WindowInput, HoverEntersLeavesAndShowsTooltipsAndCursors) {
   RecordingControl link("link"), plain("plain");
   const int linkId = AddControl(handle, link, {RectF(50, 50, 80, 30), tk::KindLinkLabel});
   const int plainId = AddControl(handle, plain, {RectF(150, 50, 80, 30)});
-  link.state.tooltipText = "打开";
-  link.state.cursor = 32649;
+  link.TestState().tooltipText = "打开";
+  link.TestState().cursor = 32649;
   Begin();
 
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 60));
@@ -194,16 +194,16 @@ TEST_F(WindowInput, HoverEntersLeavesAndShowsTooltipsAndCursors) {
       {"plain", "WM_PAINT", tk::PaintMouseLeft},
       {"OnMouseLeave", "", plainId},
   }));
-  EXPECT_EQ(window.HoveredPosition(), 0);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 0);
 
   // The system's leave message: paint request 1 to the hovered control, no routine.
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(160, 60));
-  EXPECT_EQ(window.MouseTracking(), 1);
+  EXPECT_EQ(Probe(window).MouseTracking(), 1);
   Log().Clear();
   SendMessageA(handle, WM_MOUSELEAVE, 0, 0);
   EXPECT_TRUE(Log().Matches({{"plain", "WM_PAINT", tk::PaintMouseLeft}}));
-  EXPECT_EQ(window.HoveredPosition(), 0);
-  EXPECT_EQ(window.MouseTracking(), 0);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 0);
+  EXPECT_EQ(Probe(window).MouseTracking(), 0);
 }
 
 TEST_F(WindowInput, TabCyclesOverQualifyingControlsOnly) {
@@ -216,7 +216,7 @@ TEST_F(WindowInput, TabCyclesOverQualifyingControlsOnly) {
   AddControl(handle, disabled, {RectF(90, 40, 30, 20)});
   const int dId = AddControl(handle, d, {RectF(130, 40, 30, 20), tk::KindEdit});
   AddControl(handle, hidden, {RectF(170, 40, 30, 20), tk::KindPushButton, 1, 0});
-  disabled.state.disabled = 1;
+  disabled.TestState().disabled = 1;
   ASSERT_EQ(tk::FindControlPosition(window.WindowIndex(), bId), 4);
   Begin();
 
@@ -288,7 +288,7 @@ TEST_F(WindowInput, AltAcceleratorsClickEnabledVisibleTargets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    go.state.disabled = c.goDisabled;
+    go.TestState().disabled = c.goDisabled;
     tk::ControlEntryAt(window.WindowIndex(), 2)->visible = c.otherVisible;
     Begin();
     SendMessageA(handle, WM_SYSKEYDOWN, c.key, altDown);
@@ -318,13 +318,13 @@ TEST_F(WindowInput, EnterAndSpaceClickTheFocusedControl) {
   }
 
   // Disabled: the key still reaches the control, nothing is clicked.
-  button.state.disabled = 1;
+  button.TestState().disabled = 1;
   Begin();
   SendMessageA(handle, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_TRUE(Log().Matches({{"OnKeyDown", std::to_string(id), VK_RETURN}, {"button", "WM_KEYDOWN", VK_RETURN}}));
 
   // A key routine that handles the key ends it there.
-  button.state.disabled = 0;
+  button.TestState().disabled = 0;
   g_keyRoutineResult = 0;
   Begin();
   SendMessageA(handle, WM_KEYDOWN, VK_RETURN, 0);
@@ -363,7 +363,7 @@ TEST_F(WindowInput, EditBoxesGetNavigationAndShortcutKeysAsMarkedCharacters) {
   edit.Record(false);
   SendMessageA(handle, WM_KEYDOWN, VK_DELETE, 7);
   EXPECT_EQ(edit.lastLParam, 7);  // the WM_KEYDOWN that followed
-  edit.state.events.Bind(WM_CHAR, [](int, int, WPARAM, LPARAM lParam, int) {
+  edit.TestState().events.Bind(WM_CHAR, [](int, int, WPARAM, LPARAM lParam, int) {
     Log().Add("bound", "WM_CHAR", static_cast<long long>(lParam));
   });
   Begin();
@@ -434,7 +434,7 @@ TEST_F(WindowInput, FocusControlMovesTheFocusWithoutRoutines) {
   const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
   const int labelId = AddControl(handle, label, {RectF(90, 40, 30, 20), tk::KindLabel, 0});
   const int offId = AddControl(handle, off, {RectF(130, 40, 30, 20)});
-  off.state.disabled = 1;
+  off.TestState().disabled = 1;
   Begin();
 
   EXPECT_EQ(window.FocusControl(aId), 1);
@@ -448,7 +448,7 @@ TEST_F(WindowInput, FocusControlMovesTheFocusWithoutRoutines) {
       {"b", "WM_PAINT", tk::PaintNormal},
   }));
   EXPECT_EQ(window.FocusedPosition(), 2);
-  EXPECT_EQ(window.HoveredPosition(), 2);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 2);
 }
 
 TEST_F(WindowInput, PressOnAnEmptyAreaOrALabelDragsTheWindowUnlessLocked) {
@@ -546,7 +546,7 @@ TEST_F(WindowInput, TheCaptionIconShowsTheSystemMenuOnLeftClickAndRightPress) {
   ASSERT_TRUE(menu.Installed());
   RECT frame{};
   GetWindowRect(handle, &frame);
-  const auto systemMenu = reinterpret_cast<long long>(window.SystemMenu());
+  const auto systemMenu = reinterpret_cast<long long>(Probe(window).SystemMenu());
   ASSERT_NE(systemMenu, 0);
   // Next to the pointer: 5 right and 10 down of it.
   const std::string at = std::to_string(frame.left + 13 + 5) + "," + std::to_string(frame.top + 14 + 10);
@@ -592,7 +592,7 @@ TEST_F(WindowInput, NoSizingBorderWhileAControlHoldsTheMouse) {
   const LPARAM corner = Point(300 - 3, 200 - 3);
   EXPECT_EQ(window.HandleSizingBorder(handle, WM_MOUSEMOVE, corner), 1);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 50));
-  ASSERT_EQ(window.MouseCaptured(), 1);
+  ASSERT_EQ(Probe(window).MouseCaptured(), 1);
   EXPECT_EQ(window.HandleSizingBorder(handle, WM_MOUSEMOVE, corner), 0);
   Begin();
   SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, corner);
@@ -699,7 +699,7 @@ TEST_F(WindowInput, SizingBorderStartsSizingUnlessFixedOrMaximised) {
       {"corner", "WM_PAINT", tk::PaintAfterSizingHover},
       {"window", "WM_SYSCOMMAND", SC_SIZE | WMSZ_BOTTOMRIGHT},
   }));
-  EXPECT_EQ(window.MouseCaptured(), 0);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 0);
 
   // Fixed size: the corner is an ordinary part of the control.
   window.Resizable(0);
@@ -844,7 +844,7 @@ TEST_F(WindowInput, HoverMovesOnWhenALeaveRoutineClosesAnEarlierWindow) {
   EXPECT_FALSE(IsWindow(earlierHandle));
   EXPECT_EQ(window.WindowIndex(), tk::FindWindowIndex(handle));
   EXPECT_TRUE(Log().Matches({{"OnMouseLeave", "", aId}, {"OnMouseEnter", "", bId}}));
-  EXPECT_EQ(window.HoveredPosition(), 2);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 2);
 }
 
 int RemoveControlOnBlur(HWND, int id, tk::DrawnControl*, int) {
@@ -889,7 +889,7 @@ TEST_F(WindowInput, PressAndClickFollowTheControlWhenRoutinesRemoveAnEarlierOne)
   }));
 
   // The pressed control's own release handler removes an earlier control: the click is still its.
-  c.state.events.Bind(WM_LBUTTONUP, RemoveControlOnRelease);
+  c.TestState().events.Bind(WM_LBUTTONUP, RemoveControlOnRelease);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(100, 50));
   Begin();
   g_controlToRemove = bId;
@@ -980,7 +980,7 @@ TEST_F(WindowInput, AModalBoxFromAMouseRoutineLeavesHoverAndTheNextClickWorking)
     // A box opened on the press took the button's release with it.
     if (c.boxes == 2) SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
     ASSERT_EQ(g_boxesShown, c.boxes);
-    EXPECT_EQ(window.MouseCaptured(), 0);
+    EXPECT_EQ(Probe(window).MouseCaptured(), 0);
     EXPECT_EQ(window.PressedPosition(), 0);
     EXPECT_NE(GetCapture(), handle);
 

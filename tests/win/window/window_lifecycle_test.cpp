@@ -72,7 +72,7 @@ TEST_F(WindowLifecycle, AttachRegistersSubclassesAndBindsTheObject) {
   tk::WindowEntry* entry = tk::EntryAt(window.WindowIndex());
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->handle, handle);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC)), entry->windowProc);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC)), &tk::detail::SkinnedWindowThunk);
   EXPECT_EQ(entry->backBuffer.Width(), GetSystemMetrics(SM_CXMAXTRACK));
   EXPECT_EQ(entry->backBuffer.Height(), GetSystemMetrics(SM_CYMAXTRACK));
   EXPECT_EQ(entry->background.Width(), 300);
@@ -99,9 +99,9 @@ TEST_F(WindowLifecycle, CaptionButtonsStandAtTheirPositionsFromTheRight) {
   tk::Ex_Window window;
   Skin(window, 400, 120, {.captionButtons = tk::CaptionCloseBit | tk::CaptionMinimiseBit});
 
-  ASSERT_EQ(window.CaptionButtonList().size(), 2u);
-  FakeCaptionPart& close = Part(window.CaptionButtonList()[0]);
-  FakeCaptionPart& minimise = Part(window.CaptionButtonList()[1]);
+  ASSERT_EQ(Probe(window).CaptionButtonList().size(), 2u);
+  FakeCaptionPart& close = Part(Probe(window).CaptionButtonList()[0]);
+  FakeCaptionPart& minimise = Part(Probe(window).CaptionButtonList()[1]);
   EXPECT_EQ(close.ButtonKind(), tk::CaptionCloseBit);
   EXPECT_EQ(minimise.ButtonKind(), tk::CaptionMinimiseBit);
   ExpectRect(close.created, 353, 6, 39, 19);
@@ -109,10 +109,10 @@ TEST_F(WindowLifecycle, CaptionButtonsStandAtTheirPositionsFromTheRight) {
   // The layout of every redraw puts them back on the same spots.
   ExpectRect(close.Rect(), 353, 6, 39, 19);
   ExpectRect(minimise.Rect(), 325, 6, 28, 19);
-  EXPECT_EQ(window.CaptionIcon(), nullptr);
+  EXPECT_EQ(Probe(window).CaptionIcon(), nullptr);
 
-  EXPECT_EQ(window.CaptionButtonId(tk::CaptionCloseBit), close.Control().Id());
-  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMinimiseBit), minimise.Control().Id());
+  EXPECT_EQ(window.CaptionButtonId(tk::CaptionCloseBit), IdOf(close.Control()));
+  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMinimiseBit), IdOf(minimise.Control()));
   EXPECT_EQ(window.CaptionButtonId(tk::CaptionMaximiseBit), 0);
 }
 
@@ -122,11 +122,11 @@ TEST_F(WindowLifecycle, EveryCaptionKindTakesItsSlotInOrder) {
   Skin(window, 500, 120, {.captionButtons = all});
   const int kinds[] = {4, 8, 16, 32, 64, 128, 256};
   const float xs[] = {453, 425, 397, 369, 341, 313, 285};
-  ASSERT_EQ(window.CaptionButtonList().size(), 7u);
+  ASSERT_EQ(Probe(window).CaptionButtonList().size(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(kinds[i]);
-    EXPECT_EQ(window.CaptionButtonList()[i]->ButtonKind(), kinds[i]);
-    EXPECT_EQ(Part(window.CaptionButtonList()[i]).Rect().X, xs[i]);
+    EXPECT_EQ(Probe(window).CaptionButtonList()[i]->ButtonKind(), kinds[i]);
+    EXPECT_EQ(Part(Probe(window).CaptionButtonList()[i]).Rect().X, xs[i]);
   }
 }
 
@@ -148,12 +148,12 @@ TEST_F(WindowLifecycle, AutomaticCaptionSetFollowsTheWindowStyle) {
     SCOPED_TRACE(c.name);
     tk::Ex_Window window;
     HWND handle = Skin(window, 300, 100, {.captionButtons = c.given}, c.style);
-    EXPECT_EQ(window.CaptionButtons(), c.expected);
+    EXPECT_EQ(Probe(window).CaptionButtons(), c.expected);
     EXPECT_TRUE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
-    EXPECT_EQ(window.CaptionIcon() != nullptr, (c.expected & 1) != 0);
+    EXPECT_EQ(Probe(window).CaptionIcon() != nullptr, (c.expected & 1) != 0);
     const size_t buttons = ((c.expected & 4) ? 1u : 0u) + ((c.expected & 8) ? 1u : 0u) + ((c.expected & 16) ? 1u : 0u);
-    EXPECT_EQ(window.CaptionButtonList().size(), buttons);
-    EXPECT_EQ(window.SystemMenu(), GetSystemMenu(handle, FALSE));
+    EXPECT_EQ(Probe(window).CaptionButtonList().size(), buttons);
+    EXPECT_EQ(Probe(window).SystemMenu(), GetSystemMenu(handle, FALSE));
     DestroyWindow(handle);
   }
 }
@@ -161,10 +161,10 @@ TEST_F(WindowLifecycle, AutomaticCaptionSetFollowsTheWindowStyle) {
 TEST_F(WindowLifecycle, NoCaptionButtonsMeansNoDecorationsAndNoSystemMenuStyle) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 300, 100, {.captionButtons = 0});
-  EXPECT_EQ(window.CaptionButtons(), 0);
+  EXPECT_EQ(Probe(window).CaptionButtons(), 0);
   EXPECT_FALSE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
-  EXPECT_TRUE(window.CaptionButtonList().empty());
-  EXPECT_EQ(window.CaptionIcon(), nullptr);
+  EXPECT_TRUE(Probe(window).CaptionButtonList().empty());
+  EXPECT_EQ(Probe(window).CaptionIcon(), nullptr);
 }
 
 TEST_F(WindowLifecycle, FixedSizeRemovesTheSizingFrameAndResizableReportsIt) {
@@ -190,22 +190,22 @@ TEST_F(WindowLifecycle, KeyColourComesFromTheSkinUnlessGiven) {
   });
   tk::Ex_Window fromSkin;
   HWND handle = Skin(fromSkin, 200, 100, {.skin = skin});
-  EXPECT_EQ(fromSkin.KeyColour(), static_cast<COLORREF>(0x563412));
+  EXPECT_EQ(Probe(fromSkin).KeyColour(), static_cast<COLORREF>(0x563412));
   EXPECT_EQ(SendMessageA(handle, tk::WM_TK_GETKEYCOLOUR, 0, 0), 0x563412);
   EXPECT_EQ(reinterpret_cast<tk::GpImage*>(SendMessageA(handle, tk::WM_TK_GETSKINIMAGE, 0, 0)),
-            fromSkin.SkinImage().Handle());
-  EXPECT_NE(fromSkin.SkinImage().Handle(), nullptr);
+            Probe(fromSkin).SkinImage().Handle());
+  EXPECT_NE(Probe(fromSkin).SkinImage().Handle(), nullptr);
 
   tk::Ex_Window given;
   Skin(given, 200, 100, {.skin = skin, .keyColour = 0x0088FF});
-  EXPECT_EQ(given.KeyColour(), static_cast<COLORREF>(0x0088FF));
+  EXPECT_EQ(Probe(given).KeyColour(), static_cast<COLORREF>(0x0088FF));
 
   // A skin that fails to load keeps the given colour.
   const unsigned char junk[] = {1, 2, 3, 4};
   tk::Ex_Window broken;
   Skin(broken, 200, 100, {.skin = junk, .keyColour = 0xFF8800});
-  EXPECT_EQ(broken.SkinImage().Handle(), nullptr);
-  EXPECT_EQ(broken.KeyColour(), static_cast<COLORREF>(0xFF8800));
+  EXPECT_EQ(Probe(broken).SkinImage().Handle(), nullptr);
+  EXPECT_EQ(Probe(broken).KeyColour(), static_cast<COLORREF>(0xFF8800));
 }
 
 TEST_F(WindowLifecycle, OpaqueWindowsStayOpaqueAndLayeredOnesGetTheirSurface) {
@@ -234,7 +234,7 @@ TEST_F(WindowLifecycle, DestroyingTheFirstOfTwoWindowsRenumbersTheSecond) {
   AddControl(secondHandle, b, {RectF(40, 10, 20, 20)});
   const int firstIndex = first.WindowIndex();
   ASSERT_EQ(second.WindowIndex(), firstIndex + 1);
-  ASSERT_EQ(a.WindowIndex(), firstIndex + 1);
+  ASSERT_EQ(a.Ref().WindowIndex(), firstIndex + 1);
 
   DestroyWindow(firstHandle);
 
@@ -242,8 +242,8 @@ TEST_F(WindowLifecycle, DestroyingTheFirstOfTwoWindowsRenumbersTheSecond) {
   EXPECT_EQ(second.WindowIndex(), firstIndex);
   EXPECT_EQ(tk::FindWindowIndex(secondHandle), firstIndex);
   EXPECT_EQ(tk::WindowAt(firstIndex), &second);
-  EXPECT_EQ(a.WindowIndex(), firstIndex);
-  EXPECT_EQ(b.WindowIndex(), firstIndex);
+  EXPECT_EQ(a.Ref().WindowIndex(), firstIndex);
+  EXPECT_EQ(b.Ref().WindowIndex(), firstIndex);
   EXPECT_EQ(tk::ControlAt(firstIndex, 2), &b);
 }
 
@@ -260,33 +260,33 @@ TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions)
   // hovers too).
   ASSERT_EQ(window.FocusControl(ids[4]), 5);
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(130, 50));
-  ASSERT_EQ(window.HoveredPosition(), 3);
+  ASSERT_EQ(Probe(window).HoveredPosition(), 3);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(180, 50));
   ASSERT_EQ(window.PressedPosition(), 4);
   ASSERT_EQ(window.FocusedPosition(), 4);
   ASSERT_EQ(window.FocusControl(ids[4]), 5);
   SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, Point(130, 50));  // captured: hover stays
-  ASSERT_EQ(window.HoveredPosition(), 5);
+  ASSERT_EQ(Probe(window).HoveredPosition(), 5);
 
   EXPECT_EQ(tk::RemoveControl(index, ids[1]), 1);
   EXPECT_EQ(window.FocusedPosition(), 4);
-  EXPECT_EQ(window.HoveredPosition(), 4);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 4);
   EXPECT_EQ(tk::ControlAt(index, 4), &c5);
   EXPECT_EQ(window.PressedPosition(), 3);
-  EXPECT_EQ(window.MouseCaptured(), 1) << "removing another control leaves the press alone";
+  EXPECT_EQ(Probe(window).MouseCaptured(), 1) << "removing another control leaves the press alone";
   EXPECT_EQ(GetCapture(), handle);
-  EXPECT_EQ(c2.Id(), 0);
-  EXPECT_EQ(c2.WindowIndex(), 0);
+  EXPECT_EQ(IdOf(c2), 0);
+  EXPECT_EQ(c2.Ref().WindowIndex(), 0);
   EXPECT_EQ(c2.destroyed, 1);
 
   // The focused control itself: the focus is gone.
   EXPECT_EQ(tk::RemoveControl(index, ids[4]), 1);
   EXPECT_EQ(window.FocusedPosition(), 0);
-  EXPECT_EQ(window.HoveredPosition(), 0);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 0);
   // The pressed one: the press and the capture end with it.
   EXPECT_EQ(tk::RemoveControl(index, ids[3]), 1);
   EXPECT_EQ(window.PressedPosition(), 0);
-  EXPECT_EQ(window.MouseCaptured(), 0);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 0);
   EXPECT_NE(GetCapture(), handle);
   EXPECT_EQ(tk::RemoveControl(index, ids[4]), 0);
   EXPECT_EQ(tk::RemoveControl(index, 999), 0);
@@ -340,7 +340,7 @@ TEST_F(WindowLifecycle, DetachUndoesEverythingAndHandsTheDestroyOn) {
                              {"previous", "WM_DESTROY", 0}}))
       << "controls last to first, then the previous procedure";
   EXPECT_NE(GetCapture(), handle);
-  EXPECT_TRUE(window.Accelerators().empty());
+  EXPECT_TRUE(Probe(window).Accelerators().empty());
   for (UINT_PTR id : {timer2, timer3, static_cast<UINT_PTR>(tk::FadeInTimerId)}) {
     EXPECT_NE(std::find(KilledTimers().begin(), KilledTimers().end(), id), KilledTimers().end()) << id;
   }
@@ -369,7 +369,7 @@ TEST_F(WindowLifecycle, HiddenControlsStillGetTheirDestroyMessage) {
   RecordingControl hidden("hidden"), suspended("suspended");
   const int hiddenId = AddControl(handle, hidden, {RectF(10, 10, 20, 20), tk::KindLabel, 0, 0});
   const int suspendedId = AddControl(handle, suspended, {RectF(40, 10, 20, 20)});
-  suspended.state.autoRedraw = 0;
+  suspended.TestState().autoRedraw = 0;
   tk::RemoveControl(window.WindowIndex(), hiddenId);
   tk::RemoveControl(window.WindowIndex(), suspendedId);
   EXPECT_EQ(hidden.destroyed, 1);
@@ -381,6 +381,7 @@ class BareControl : public tk::DrawnControl {
  public:
   LRESULT OnEvent(HWND, UINT, WPARAM, LPARAM, int, int, int) override { return 0; }
   void ShowTooltip(std::string_view) override {}
+  tk::ControlState& TestState() { return MutableState(); }
 };
 
 TEST_F(WindowLifecycle, AControlDestroyedWhileRegisteredLeavesItsWindow) {
@@ -388,7 +389,7 @@ TEST_F(WindowLifecycle, AControlDestroyedWhileRegisteredLeavesItsWindow) {
   HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
   auto gone = std::make_unique<BareControl>();
   RecordingControl stays("stays");
-  gone->state.autoRedraw = 1;
+  gone->TestState().autoRedraw = 1;
   tk::AppendControl(*gone, handle, {RectF(10, 10, 20, 20), 0, 1, 1});
   const int staysId = AddControl(handle, stays, {RectF(40, 10, 20, 20)});
   window.FocusControl(staysId);
@@ -400,7 +401,7 @@ TEST_F(WindowLifecycle, AControlDestroyedWhileRegisteredLeavesItsWindow) {
   EXPECT_EQ(tk::ControlAt(window.WindowIndex(), 1), &stays);
   EXPECT_EQ(window.FocusedPosition(), 1);
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(15, 15));  // where it was: nothing there now
-  EXPECT_EQ(window.HoveredPosition(), 0);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 0);
 }
 
 TEST_F(WindowLifecycle, IndexChecksRejectWhatIsNotThere) {
@@ -448,10 +449,10 @@ TEST_F(WindowLifecycle, DestroyReleasesEverySurfaceAndControl) {
   for (HGDIOBJ object : objects) EXPECT_EQ(GetObjectType(object), 0u) << object;
   EXPECT_FALSE(IsWindow(tooltip));
   EXPECT_EQ(control.destroyed, 1);
-  EXPECT_EQ(control.Id(), 0);
-  EXPECT_TRUE(window.CaptionButtonList().empty());
-  EXPECT_EQ(window.CaptionIcon(), nullptr);
-  EXPECT_EQ(window.SkinImage().Handle(), nullptr);
+  EXPECT_EQ(IdOf(control), 0);
+  EXPECT_TRUE(Probe(window).CaptionButtonList().empty());
+  EXPECT_EQ(Probe(window).CaptionIcon(), nullptr);
+  EXPECT_EQ(Probe(window).SkinImage().Handle(), nullptr);
   EXPECT_TRUE(GdiTally::Live().empty()) << GdiTally::Live().size() << " DCs or GDI objects left";
 }
 
@@ -492,8 +493,8 @@ TEST_F(WindowLifecycle, OneObjectServesOneWindowAfterAnother) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     HWND handle = Skin(window, 320, 150, {.keyColour = 0xFF8800, .captionButtons = 6, .opacity = 170});
-    EXPECT_EQ(window.CaptionButtonList().size(), 1u);
-    EXPECT_EQ(window.FadeAlpha(), 0);
+    EXPECT_EQ(Probe(window).CaptionButtonList().size(), 1u);
+    EXPECT_EQ(Probe(window).FadeAlpha(), 0);
     EXPECT_EQ(window.Redrawing(), 0);
     EXPECT_EQ(tk::FindWindowIndex(handle), window.WindowIndex());
     // Closed while its fade-in still runs.
@@ -513,8 +514,8 @@ TEST_F(WindowLifecycle, CreateOnAnAttachedObjectMovesItWithItsNewSkin) {
   EXPECT_EQ(GetPropA(first, tk::WindowObjectProperty), nullptr);
   EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(first, GWLP_WNDPROC)), &PlainProc);
   EXPECT_EQ(tk::FindWindowIndex(second), window.WindowIndex());
-  ASSERT_NE(window.SkinImage().Handle(), nullptr) << "the new skin went with the old window";
-  EXPECT_EQ(window.SkinImage().Width(), 60u);
+  ASSERT_NE(Probe(window).SkinImage().Handle(), nullptr) << "the new skin went with the old window";
+  EXPECT_EQ(Probe(window).SkinImage().Width(), 60u);
   tk::DibSurface& back = tk::EntryAt(window.WindowIndex())->backBuffer;
   tk::GdipFlush(back.Graphics(), tk::FlushIntentionSync);
   EXPECT_TRUE(PixelAt(back, 30, 25, 0xFF00FF00, 1));
@@ -526,13 +527,13 @@ TEST_F(WindowLifecycle, AcceleratorsAreSetReplacedAndRemoved) {
   EXPECT_EQ(window.SetAccelerator(3, 'g'), 1);
   EXPECT_EQ(SendMessageA(handle, tk::WM_TK_SETACCELERATOR, 4, 'o'), 1);
   EXPECT_EQ(window.SetAccelerator(3, 'h'), 1);
-  ASSERT_EQ(window.Accelerators().size(), 2u);
-  EXPECT_EQ(window.Accelerators()[0].character, 'h');
-  EXPECT_EQ(window.Accelerators()[1].controlId, 4);
+  ASSERT_EQ(Probe(window).Accelerators().size(), 2u);
+  EXPECT_EQ(Probe(window).Accelerators()[0].character, 'h');
+  EXPECT_EQ(Probe(window).Accelerators()[1].controlId, 4);
   EXPECT_EQ(window.SetAccelerator(3, 0), 1);
   EXPECT_EQ(window.SetAccelerator(3, 0), 0);
   EXPECT_EQ(window.SetAccelerator(9, 0), 0);
-  EXPECT_EQ(window.Accelerators().size(), 1u);
+  EXPECT_EQ(Probe(window).Accelerators().size(), 1u);
 }
 
 TEST_F(WindowLifecycle, SkinImageHandleReplacesTheSkinAndKeepsTheOneItHolds) {
@@ -546,7 +547,7 @@ TEST_F(WindowLifecycle, SkinImageHandleReplacesTheSkinAndKeepsTheOneItHolds) {
   // Handed back, the skin stays the window's and stays alive.
   EXPECT_EQ(window.SkinImageHandle(held), held);
   EXPECT_TRUE(ReleaseRecorder::Disposed().empty()) << "the held skin was disposed";
-  EXPECT_EQ(window.SkinImage().Width(), 40u);
+  EXPECT_EQ(Probe(window).SkinImage().Width(), 40u);
 
   // A new image replaces it: the old one goes at once, the new one with the window.
   tk::GpBitmap* other = nullptr;
@@ -561,15 +562,15 @@ TEST_F(WindowLifecycle, SkinImageHandleReplacesTheSkinAndKeepsTheOneItHolds) {
 TEST_F(WindowLifecycle, SetCaptionButtonChangesOnlyAButtonOfThatKind) {
   tk::Ex_Window window;
   Skin(window, 300, 100, {.captionButtons = tk::CaptionCloseBit});
-  FakeCaptionPart& close = Part(window.CaptionButtonList()[0]);
+  FakeCaptionPart& close = Part(Probe(window).CaptionButtonList()[0]);
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 1, 1), 0);
-  EXPECT_EQ(close.Control().state.disabled, 1);
+  EXPECT_EQ(close.Control().State().disabled, 1);
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 2, std::string_view("关闭")), 0);
-  EXPECT_EQ(close.Control().state.tooltipText, "关闭");
+  EXPECT_EQ(close.Control().State().tooltipText, "关闭");
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 3, RectF(1, 2, 30, 15)), 0);
   ExpectRect(close.Rect(), 1, 2, 30, 15);
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionMaximiseBit, 1, 1), 0);
-  EXPECT_EQ(close.Control().state.disabled, 1);
+  EXPECT_EQ(close.Control().State().disabled, 1);
 }
 
 TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
@@ -578,10 +579,10 @@ TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
   window.SetOnClick(recorders::OnClick);
   std::unique_ptr<tk::Ex_Window> copy = window.Clone();
   EXPECT_FALSE(copy->IsAttached());
-  EXPECT_EQ(copy->KeyColour(), window.KeyColour());
+  EXPECT_EQ(Probe(*copy).KeyColour(), Probe(window).KeyColour());
   EXPECT_EQ(copy->CornerRadius(), 0);
-  ASSERT_NE(copy->SkinImage().Handle(), nullptr);
-  EXPECT_EQ(copy->SkinImage().Width(), 40u);
+  ASSERT_NE(Probe(*copy).SkinImage().Handle(), nullptr);
+  EXPECT_EQ(Probe(*copy).SkinImage().Width(), 40u);
 
   // GDI+ may decode a skin's bytes again at any time: they stay allocated
   // while the copy holds the skin, after the original let go of it.
@@ -590,7 +591,7 @@ TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
   window.Close();
   EXPECT_TRUE(ReleaseRecorder::Freed().empty()) << "the skin's bytes were freed under the copy";
   EXPECT_TRUE(ReleaseRecorder::Disposed().empty());
-  EXPECT_EQ(copy->SkinImage().Width(), 40u);
+  EXPECT_EQ(Probe(*copy).SkinImage().Width(), 40u);
   copy.reset();
   EXPECT_EQ(ReleaseRecorder::Freed().size(), 1u);
   EXPECT_EQ(ReleaseRecorder::Disposed().size(), 1u);
