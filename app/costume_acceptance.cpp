@@ -6,41 +6,45 @@
 #include "converter/costume_header.h"
 #include "converter/file_io.h"
 #include "converter/format/npk_format.h"
+#include "app/main_form_design.h"
 #include "app/patch_messages.h"
 #include "app/program.h"
-#include "app/program_objects.h"
-#include "form/form.h"
-#include "form/main_form.h"
 
 namespace app {
 namespace {
 
-using namespace form::main_form;
-
-void RefuseAsNotImg() { ShowMessage(Program().mainWindowHandle, NotImgFileMessage); }
+void RefuseAsNotImg() {
+  Program* program = Program::Current();
+  ShowMessage(program != nullptr ? program->MainWindowHandle() : nullptr, NotImgFileMessage);
+}
 
 // The drop-down follows a costume made for exactly one class; any other
 // costume leaves the user's choice alone.
 void ChooseClassOf(const std::string& path) {
   const std::optional<int> row = ClassRowForHead(ReadFileHead(path, ImgHeaderSize));
   if (!row) return;
-  if (form::Control* classList = LiveMainFormControl(ClassList)) classList->Selection(*row);
+  Program* program = Program::Current();
+  if (form::Control* classList = program != nullptr ? program->LiveFormControl(main_form::ClassList) : nullptr) {
+    classList->Selection(*row);
+  }
 }
 
 }  // namespace
 
 void AcceptCostumeFile(const std::string& path) {
-  ProgramObjects& p = Program();
-  if (p.pathEdit) p.pathEdit->Text(path);
-  if (p.generateButton) p.generateButton->Disabled(0);
-  p.lastAcceptedPath = path;
+  Program* program = Program::Current();
+  if (program == nullptr) return;
+  program->PathEdit().Text(path);
+  program->GenerateButton().Disabled(0);
+  program->KeepAcceptedPath(path);
   ChooseClassOf(path);
 }
 
 void RunBrowsePath() {
-  form::Form* mainForm = MainForm();
-  form::FileDialog* dialog = mainForm != nullptr ? mainForm->FindFileDialog(CostumeDialog) : nullptr;
-  if (dialog == nullptr || !dialog->Open(Program().mainWindowHandle)) return;
+  Program* program = Program::Current();
+  form::Form* mainForm = program != nullptr ? program->MainForm() : nullptr;
+  form::FileDialog* dialog = mainForm != nullptr ? mainForm->FindFileDialog(main_form::CostumeDialog) : nullptr;
+  if (dialog == nullptr || !dialog->Open(program->MainWindowHandle())) return;
   const std::string path = dialog->FileName();
   if (!CostumeHeaderTest(path)) {
     RefuseAsNotImg();

@@ -1,23 +1,23 @@
 #include "app/main_window.h"
 
+#include <array>
+#include <iterator>
+#include <string_view>
+
 #include "converter/generate_patch.h"
 #include "app/contact_link.h"
 #include "app/costume_acceptance.h"
 #include "app/link_ticker.h"
+#include "app/main_form_design.h"
 #include "app/main_window_services.h"
 #include "app/program.h"
-#include "app/program_objects.h"
 #include "app/program_trace.h"
 #include "data/images/builtin_images.h"
-#include "form/form.h"
-#include "form/main_form.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/window/caption_parts.h"
 
 namespace app {
 namespace {
-
-using namespace form::main_form;
 
 // The link strip rests this long after each caption.
 constexpr int TickerPauseMs = 2000;
@@ -31,92 +31,112 @@ constexpr COLORREF PathTextColour = 0x000000;
 constexpr COLORREF PathBackColour = 0xFFFFFF;
 constexpr COLORREF PathFrameColour = 0xFF8800;
 
-struct Box {
-  int left, top, width, height;
+// Where a drawn control goes: on the main window, over a hidden control of
+// the main form, which lends it its place and, mostly, its text.
+struct Cover {
+  HWND window;
+  form::Form& mainForm;
+  form::Control& design;
 };
 
-Box BoxOf(form::Control& control) {
-  const form::Geometry g = control.Bounds();
-  return {g.left, g.top, g.width, g.height};
+// A drawn label in the form label's colour.
+void LayLabel(tk::Ex_Label& label, const Cover& at, std::string_view text, tk::LabelOptions options) {
+  const form::Geometry g = at.design.Bounds();
+  options.textColour = tk::MakeArgb(at.design.TextColour(), 255);
+  label.Create(at.window, text, g.left, g.top, g.width, g.height, options);
 }
 
-// A drawn label over the form's hidden label, in the form label's colour.
-void LayLabel(tk::Ex_Label& label, HWND window, form::Control& over, std::string_view text,
-              tk::LabelOptions options) {
-  const Box b = BoxOf(over);
-  options.textColour = tk::MakeArgb(over.TextColour(), 255);
-  label.Create(window, text, b.left, b.top, b.width, b.height, options);
+// A drawn button with the form button's caption.
+void LayButton(tk::Ex_Button& button, const Cover& at) {
+  const form::Geometry g = at.design.Bounds();
+  button.Create(at.window, at.design.Text(), g.left, g.top, g.width, g.height, {.rounded = 0});
 }
 
-// A drawn button over the form's hidden button, with its caption.
-void LayButton(tk::Ex_Button& button, HWND window, form::Control& over) {
-  const Box b = BoxOf(over);
-  button.Create(window, over.Text(), b.left, b.top, b.width, b.height, {.rounded = 0});
+// The read-only path box with the form edit's hint.
+void LayPathEdit(tk::Ex_Edit& edit, const Cover& at) {
+  const form::Geometry g = at.design.Bounds();
+  edit.Create(at.window, at.design.Text(), g.left, g.top, g.width, g.height,
+              {.mode = tk::EditReadOnly,
+               .textColour = tk::MakeArgb(PathTextColour, 155),
+               .backColour = tk::MakeArgb(PathBackColour, 155),
+               .frameStyle = tk::MakeArgb(PathFrameColour, 20)});
 }
+
+// One drawn control and the hidden form control under it.
+struct Pair {
+  std::string_view design;                       // the form control's name
+  void (*lay)(Program& program, const Cover& at);  // makes the drawn control over it
+};
+
+// The drawn controls, each with the hidden form control under it, laid in
+// this order (their order in the main window's control list, after the
+// caption buttons). The class list, the logo and the link strip are the
+// form's own controls, shown as they are.
+constexpr Pair kPairs[] = {
+    {main_form::TitleLabel, [](Program& p, const Cover& at) { LayLabel(p.TitleLabel(), at, at.mainForm.Title(), {}); }},
+    {main_form::PathLabel,
+     [](Program& p, const Cover& at) { LayLabel(p.PathLabel(), at, at.design.Text(), {.trimming = 1}); }},
+    {main_form::PathEdit, [](Program& p, const Cover& at) { LayPathEdit(p.PathEdit(), at); }},
+    {main_form::BrowseButton, [](Program& p, const Cover& at) { LayButton(p.BrowseButton(), at); }},
+    {main_form::GenerateButton, [](Program& p, const Cover& at) { LayButton(p.GenerateButton(), at); }},
+    {main_form::ContactLabel,
+     [](Program& p, const Cover& at) { CreateContactLink(p.ContactLink(), at.window, at.design); }},
+};
 
 }  // namespace
 
-void OnMainWindowCreated() {
-  TraceStep("main form created");
-  form::Form* mainForm = MainForm();
-  ProgramObjects& p = Program();
-  if (mainForm == nullptr) return;
-  form::Control* titleDesign = mainForm->FindControl(TitleLabel);
-  form::Control* pathLabelDesign = mainForm->FindControl(PathLabel);
-  form::Control* pathEditDesign = mainForm->FindControl(PathEdit);
-  form::Control* browseDesign = mainForm->FindControl(BrowseButton);
-  form::Control* generateDesign = mainForm->FindControl(GenerateButton);
-  form::Control* classList = mainForm->FindControl(ClassList);
-  if (!titleDesign || !pathLabelDesign || !pathEditDesign || !browseDesign || !generateDesign || !classList) return;
+void Program::OnMainFormCreated() {
+  if (!mainForm_) return;
+  form::Form& mainForm = *mainForm_;
+  std::array<form::Control*, std::size(kPairs)> designs{};
+  for (size_t i = 0; i < std::size(kPairs); ++i) {
+    designs[i] = mainForm.FindControl(kPairs[i].design);
+    if (designs[i] == nullptr) return;
+  }
+  form::Control* classList = mainForm.FindControl(main_form::ClassList);
+  if (classList == nullptr) return;
 
-  p.mainWindowHandle = mainForm->Handle();
-  const HWND window = p.mainWindowHandle;
+  mainWindowHandle_ = mainForm.Handle();
+  const HWND window = mainWindowHandle_;
+  mainWindow_->Create(window, {.skin = data::MainSkinJpeg(),
+                               .captionButtons = tk::CaptionCloseBit | tk::CaptionMinimiseBit,
+                               .stretchSkin = 1,
+                               .cornerRadius = 0,
+                               .fixedSize = 1});
+  mainWindow_->SetOnClick(&OnControlClick);
 
-  p.mainWindow->Create(window, {.skin = data::MainSkinJpeg(),
-                                .captionButtons = tk::CaptionCloseBit | tk::CaptionMinimiseBit,
-                                .stretchSkin = 1,
-                                .cornerRadius = 0,
-                                .fixedSize = 1});
-  p.mainWindow->SetOnClick(&OnControlClick);
-
-  LayLabel(*p.titleLabel, window, *titleDesign, mainForm->Title(), {});
-  LayLabel(*p.pathLabel, window, *pathLabelDesign, pathLabelDesign->Text(), {.trimming = 1});
-
-  const Box edit = BoxOf(*pathEditDesign);
-  p.pathEdit->Create(window, pathEditDesign->Text(), edit.left, edit.top, edit.width, edit.height,
-                     {.mode = tk::EditReadOnly,
-                      .textColour = tk::MakeArgb(PathTextColour, 155),
-                      .backColour = tk::MakeArgb(PathBackColour, 155),
-                      .frameStyle = tk::MakeArgb(PathFrameColour, 20)});
-
-  LayButton(*p.browseButton, window, *browseDesign);
-  LayButton(*p.generateButton, window, *generateDesign);
-
-  if (form::Control* contact = mainForm->FindControl(ContactLabel)) CreateContactLink(*p.contactLink, window, *contact);
+  for (size_t i = 0; i < std::size(kPairs); ++i) kPairs[i].lay(*this, {window, mainForm, *designs[i]});
 
   // Usable once a costume file has been accepted.
-  p.generateButton->Disabled(1);
+  generateButton_->Disabled(1);
 
-  if (p.classComboSkin->Attach(classList->Handle())) p.classComboSkin->SetColorStyle(ClassListColourStyle);
+  if (classComboSkin_->Attach(classList->Handle())) classComboSkin_->SetColorStyle(ClassListColourStyle);
 
-  if (form::DropTarget* drop = mainForm->FindDropTarget(FileDropTarget)) drop->Register(window);
-  if (form::FileDialog* dialog = mainForm->FindFileDialog(CostumeDialog)) {
+  if (form::DropTarget* drop = mainForm.FindDropTarget(main_form::FileDropTarget)) drop->Register(window);
+  if (form::FileDialog* dialog = mainForm.FindFileDialog(main_form::CostumeDialog)) {
     dialog->InitialFolder(form::ProgramFolder());
   }
-  mainForm->Focus();
+  mainForm.Focus();
 
-  FillLinkList(*p.linkList);
-  if (form::Control* viewport = mainForm->FindControl(TickerViewport)) {
-    StartTicker(*p.linkList, *viewport, *p.tickerLabels, *p.tickerThread, TickerPauseMs);
+  FillLinkList(*linkList_);
+  if (form::Control* viewport = mainForm.FindControl(main_form::TickerViewport)) {
+    StartTicker(*linkList_, *viewport, *tickerLabels_, *tickerThread_, TickerPauseMs);
   }
+}
+
+void OnMainWindowCreated() {
+  TraceStep("main form created");
+  if (Program* program = Program::Current()) program->OnMainFormCreated();
 }
 
 int OnControlClick(HWND, int controlId, tk::DrawnControl*, int kind) {
   if (kind != tk::KindPushButton) return 0;
-  ProgramObjects& p = Program();
-  if (p.browseButton && controlId == p.browseButton->GetId()) RunBrowsePath();
-  // The browse path may have shown boxes: the id is read again, now.
-  if (p.generateButton && controlId == p.generateButton->GetId()) {
+  Program* program = Program::Current();
+  if (program != nullptr && controlId == program->BrowseButton().GetId()) RunBrowsePath();
+  // The browse path may have shown boxes: the program and the id are looked
+  // up again, now.
+  program = Program::Current();
+  if (program != nullptr && controlId == program->GenerateButton().GetId()) {
     MainWindowPatchServices services;
     GeneratePatch(services);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the drawn controls laid over the main form's design
-// controls when the form is created, and the routine that takes their clicks.
+// controls when the form is created (Program::OnMainFormCreated, walking one
+// table of pairs), and the routine that takes their clicks.
 #include <windows.h>
 
 namespace tk {

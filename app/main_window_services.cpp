@@ -1,26 +1,46 @@
 #include "app/main_window_services.h"
 
+#include "converter/file_io.h"
+#include "converter/patch_file.h"
+#include "app/main_form_design.h"
+#include "app/patch_messages.h"
 #include "app/program.h"
-#include "app/program_objects.h"
-#include "form/control.h"
-#include "form/main_form.h"
 
 namespace app {
 
-MainWindowPatchServices::MainWindowPatchServices() : WindowPatchServices(Program().mainWindowHandle) {}
+// Each call finds the program and its controls again: a box that an earlier
+// call showed ran a modal loop, in which the main window may have closed.
 
 std::string MainWindowPatchServices::PathText() {
-  ProgramObjects& p = Program();
-  return p.pathEdit ? p.pathEdit->Text() : std::string();
+  Program* program = Program::Current();
+  return program != nullptr ? program->PathEdit().Text() : std::string();
 }
 
 int MainWindowPatchServices::ClassIndex() {
-  form::Control* classList = LiveMainFormControl(form::main_form::ClassList);
+  Program* program = Program::Current();
+  form::Control* classList = program != nullptr ? program->LiveFormControl(main_form::ClassList) : nullptr;
   return classList != nullptr ? classList->Selection() : -1;
 }
 
-void MainWindowPatchServices::FocusPathField() {
-  if (form::Control* field = LiveMainFormControl(form::main_form::PathEdit)) field->Focus();
+int MainWindowPatchServices::MsgBox(const MsgBoxRequest& request) {
+  Program* program = Program::Current();
+  return ShowMessage(program != nullptr ? program->MainWindowHandle() : nullptr, request);
 }
+
+void MainWindowPatchServices::FocusPathField() {
+  Program* program = Program::Current();
+  if (form::Control* field = program != nullptr ? program->LiveFormControl(main_form::PathEdit) : nullptr) {
+    field->Focus();
+  }
+}
+
+bool MainWindowPatchServices::FileExists(const std::string& path) { return app::FileExists(path); }
+
+PatchFileStatus MainWindowPatchServices::WritePatch(const std::string& costumePath, const PatchPlan& plan,
+                                                    const std::string& target) {
+  return WritePatchFile(costumePath, plan, target);
+}
+
+std::string MainWindowPatchServices::DesktopFolder() { return app::DesktopFolder(); }
 
 }  // namespace app

@@ -1,17 +1,22 @@
 #pragma once
-// Patch generation's view of the main window: the path box's text, the class
-// drop-down's choice and the focus, with boxes owned by the window and the
-// real files.
-#include "app/patch_messages.h"
+// Patch generation's view of the running program, the one PatchServices
+// there is: the path box's text, the class drop-down's choice and the focus
+// of the main window, boxes owned by it, and this machine's files.
+#include "converter/generate_patch.h"
 
 namespace app {
 
-class MainWindowPatchServices final : public WindowPatchServices {
+class MainWindowPatchServices final : public PatchServices {
  public:
-  MainWindowPatchServices();
   std::string PathText() override;
   int ClassIndex() override;
+  int MsgBox(const MsgBoxRequest& request) override;
   void FocusPathField() override;
+
+  bool FileExists(const std::string& path) override;
+  PatchFileStatus WritePatch(const std::string& costumePath, const PatchPlan& plan,
+                             const std::string& target) override;
+  std::string DesktopFolder() override;
 };
 
 }  // namespace app

@@ -1,22 +1,18 @@
 #include "app/program.h"
 
 #include <cstdlib>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 #include "converter/class_table.h"
 #include "app/costume_acceptance.h"
-#include "app/link_ticker.h"
+#include "app/main_form_design.h"
 #include "app/main_window.h"
-#include "app/program_objects.h"
-#include "app/program_trace.h"
 #include "data/images/builtin_images.h"
-#include "form/form.h"
-#include "form/main_form.h"
 #include "toolkit/controls/caption_factory.h"
+#include "toolkit/core/globals.h"
 #include "toolkit/core/startup.h"
 #include "toolkit/msgbox/ex_msgbox.h"
+#include "toolkit/window/window_list.h"
 
 namespace app {
 namespace {
@@ -24,9 +20,22 @@ namespace {
 // The program's icon resource (TarnwickVelmora.rc).
 constexpr int ProgramIconId = 1;
 
-std::optional<form::Form>& MainFormSlot() {
-  static std::optional<form::Form> slot;
+Program*& CurrentProgram() {
+  static Program* current = nullptr;
+  return current;
+}
+
+// Where the program lives from start-up to the exit clean-up.
+std::optional<Program>& ProgramSlot() {
+  static std::optional<Program> slot;
   return slot;
+}
+
+// Every window still in the list, with its control list. After a normal end
+// there is none left; one that is would keep its surfaces until here.
+void FreeWindowList() {
+  while (tk::Ex_Window* window = tk::WindowAt(tk::WindowCount())) window->Release();
+  TraceStep("free window list");
 }
 
 void RegisterExitCleanUp() {
@@ -43,10 +52,42 @@ void StartToolkitOfProgram() {
   TraceStep("StartToolkit");
 }
 
-bool LoadMainForm(int showCommand) {
+}  // namespace
+
+Program::Program() {
+  // The message box's window, label and buttons are the toolkit's, made on
+  // first use: this is the first.
+  tk::MsgBoxWindow();
+  TraceStep("construct message-box window, label and buttons");
+  // The toolkit's window list is made on first use; this is the first.
+  tk::WindowCount();
+  TraceStep("construct window list");
+  CurrentProgram() = this;
+}
+
+Program::~Program() {
+  CurrentProgram() = nullptr;
+  End();
+  parts_.EndAll();
+  tk::MsgBoxWindow().Release();
+  TraceStep("destroy message-box window");
+  FreeWindowList();
+  tk::MsgBoxLabel().Remove();
+  for (int i = 0; i < tk::MsgBoxButtonCount; ++i) tk::MsgBoxButton(i).Remove();
+  TraceStep("destroy message-box label and buttons");
+  mainWindowHandle_ = nullptr;
+  std::string().swap(lastAcceptedPath_);
+  TraceStep("free last accepted path");
+  tk::CaptionStrip.Release();
+  TraceStep("destroy CaptionStrip");
+}
+
+Program* Program::Current() { return CurrentProgram(); }
+
+bool Program::LoadMainForm(int showCommand) {
   std::vector<std::string_view> classItems;
   for (const ClassRow& row : ClassTable) classItems.emplace_back(row.item);
-  const form::MainFormInputs inputs{
+  const MainFormInputs inputs{
       .classItems = classItems,
       .logo = data::LogoBitmap(),
       .icon = MAKEINTRESOURCEA(ProgramIconId),
@@ -55,56 +96,57 @@ bool LoadMainForm(int showCommand) {
       .onFileDropped = &OnCostumeDropped,
   };
   TraceStep("load main form");
-  form::Form& mainForm = MainFormSlot().emplace();
-  if (!mainForm.Load(form::MainFormDesign(inputs), showCommand)) return false;
+  if (!mainForm_.emplace().Load(MainFormDesign(inputs), showCommand)) return false;
   TraceStep("main form shown");
   return true;
 }
 
-}  // namespace
-
-form::Form* MainForm() {
-  std::optional<form::Form>& slot = MainFormSlot();
-  return slot ? &*slot : nullptr;
+int Program::RunMessageLoop() {
+  if (!mainForm_) return 0;
+  TraceStep("message loop");
+  const int code = mainForm_->RunMessageLoop();
+  TraceStep("message loop ended");
+  return code;
 }
 
-form::Control* LiveMainFormControl(std::string_view name) {
-  form::Form* mainForm = MainForm();
-  form::Control* control = mainForm != nullptr ? mainForm->FindControl(name) : nullptr;
+void Program::End() {
+  // The link strip's worker first: it moves the form's labels.
+  if (tickerThread_->Running()) {
+    tickerThread_->Stop();
+    TraceStep("ticker stopped");
+  }
+  if (mainForm_) {
+    mainForm_.reset();
+    TraceStep("main form released");
+  }
+}
+
+form::Form* Program::MainForm() { return mainForm_ ? &*mainForm_ : nullptr; }
+
+form::Control* Program::LiveFormControl(std::string_view name) {
+  form::Control* control = mainForm_ ? mainForm_->FindControl(name) : nullptr;
   return control != nullptr && IsWindow(control->Handle()) ? control : nullptr;
 }
 
 bool StartProgram(int showCommand) {
-  ConstructProgramObjects();
+  if (ProgramSlot()) return false;
+  Program& program = ProgramSlot().emplace();
   RegisterExitCleanUp();
   StartToolkitOfProgram();
   tk::CreatePlainGdiFont();
   TraceStep("CreatePlainGdiFont");
-  return LoadMainForm(showCommand);
+  return program.LoadMainForm(showCommand);
 }
 
 int RunProgramLoop() {
-  int code = 0;
-  if (form::Form* mainForm = MainForm()) {
-    TraceStep("message loop");
-    code = mainForm->RunMessageLoop();
-    TraceStep("message loop ended");
-  }
+  Program* program = Program::Current();
+  const int code = program != nullptr ? program->RunMessageLoop() : 0;
   EndProgram();
   return code;
 }
 
 void EndProgram() {
-  // The link strip's worker first: it moves the form's labels.
-  ProgramObjects& p = Program();
-  if (p.tickerThread && p.tickerThread->Running()) {
-    p.tickerThread->Stop();
-    TraceStep("ticker stopped");
-  }
-  if (MainFormSlot()) {
-    MainFormSlot().reset();
-    TraceStep("main form released");
-  }
+  if (Program* program = Program::Current()) program->End();
 }
 
 int RunProgram(int showCommand) {
@@ -114,5 +156,7 @@ int RunProgram(int showCommand) {
   }
   return RunProgramLoop();
 }
+
+void ExitCleanUp() { ProgramSlot().reset(); }
 
 }  // namespace app

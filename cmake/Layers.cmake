@@ -21,8 +21,14 @@
 # A test folder whose fixture the tests of later folders build on is a
 # library too, header-only (a call without SOURCES).
 #
+# The program's version is a header CMake writes into the build folder
+# (cmake/Version.cmake); its library's folder is that build folder
+# (GENERATED), reached as "version/tv_version.h" like any other.
+#
 #   folder                 library                may use
 set(TV_LAYERS
+  # The program's version, written at configure time.
+  "version                 tv_version"
   # The converter, its built-in data and the program's platform-free parts:
   # built natively and for Windows.
   "converter/format        tv_converter_format"
@@ -41,7 +47,8 @@ set(TV_LAYERS
   "form                    tv_form                tv_toolkit_core"
   "app                     tv_app_links           tv_app_ticker tv_converter tv_form tv_toolkit_controls tv_links"
   "app                     tv_app_win             tv_converter tv_toolkit_msgbox"
-  "app                     tv_program             tv_app_win tv_app_links tv_toolkit_msgbox tv_skin tv_form tv_images"
+  "app                     tv_main_form           tv_form tv_version"
+  "app                     tv_program             tv_app_win tv_app_links tv_main_form tv_toolkit_msgbox tv_skin tv_form tv_images"
   # Test support, and the fixtures that later test folders build on.
   "tests/support           tv_test_support        tv_converter gtest"
   "tests/support           tv_test_support_win    tv_test_support tv_toolkit_core tv_images"
@@ -53,9 +60,17 @@ set(TV_LAYERS
 # Called from a folder's CMakeLists.txt: makes that folder's library under
 # the name and with the dependencies of the table (NAME picks the row where
 # the folder has more than one). Without SOURCES the library is header-only.
+# GENERATED <folder> names a folder of the build tree instead, for headers
+# written at configure time.
 function(tv_layer_library)
-  cmake_parse_arguments(L "" "NAME" "SOURCES;LIBS" ${ARGN})
-  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  cmake_parse_arguments(L "" "NAME;GENERATED" "SOURCES;LIBS" ${ARGN})
+  if(L_GENERATED)
+    set(folder "${L_GENERATED}")
+    set(folder_path "${CMAKE_BINARY_DIR}/${L_GENERATED}")
+  else()
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(folder_path "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
   set(row "")
   set(rows 0)
   foreach(candidate IN LISTS TV_LAYERS)
@@ -84,7 +99,7 @@ function(tv_layer_library)
   set(tree "${CMAKE_BINARY_DIR}/layers/${name}")
   get_filename_component(link_parent "${tree}/${folder}" DIRECTORY)
   file(MAKE_DIRECTORY "${link_parent}")
-  file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${tree}/${folder}" SYMBOLIC)
+  file(CREATE_LINK "${folder_path}" "${tree}/${folder}" SYMBOLIC)
 
   if(L_SOURCES)
     add_library(${name} STATIC ${L_SOURCES})

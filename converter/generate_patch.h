@@ -1,20 +1,22 @@
 #pragma once
 // Patch generation: the generate button's whole run, from the path in the
 // path box to the archive on the desktop. It talks to the world only through
-// PatchServices, so the window program, the tests and any other host can
-// supply their own.
+// PatchServices, an interface: the program has the one implementation
+// (MainWindowPatchServices), the tests their own.
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "converter/file_io.h"
 #include "converter/patch_file.h"
 #include "converter/patch_template.h"
 #include "converter/splice.h"
 
 namespace app {
 
-// Button sets, icon codes and result codes of the toolkit's message box.
+// The button sets, icon codes and result codes of the toolkit's message box
+// that patch generation uses. The box's own tables are not for this
+// platform-free code to include; the program, which sees both, checks these
+// against them when it compiles.
 inline constexpr int MsgBoxButtonsOk = 0;     // "确认"
 inline constexpr int MsgBoxButtonsYesNo = 4;  // "是" (5), "否" (6)
 inline constexpr int MsgBoxIconError = 16;
@@ -47,17 +49,6 @@ class PatchServices {
                                      const std::string& target) = 0;
   // Ends in a path separator; empty when unknown.
   virtual std::string DesktopFolder() = 0;
-};
-
-// The file half of PatchServices on this machine's file system (file_io.h).
-class DiskPatchServices : public PatchServices {
- public:
-  bool FileExists(const std::string& path) override { return app::FileExists(path); }
-  PatchFileStatus WritePatch(const std::string& costumePath, const PatchPlan& plan,
-                             const std::string& target) override {
-    return WritePatchFile(costumePath, plan, target);
-  }
-  std::string DesktopFolder() override { return app::DesktopFolder(); }
 };
 
 using TemplateLookup = PatchTemplate (*)(int row);

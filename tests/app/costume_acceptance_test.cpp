@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "converter/class_table.h"
+#include "converter/file_io.h"
 #include "converter/patch_template.h"
 #include "converter/format/template_layout.h"
 #include "program_fixture.h"
@@ -18,7 +19,7 @@
 namespace tvtest {
 namespace {
 
-using namespace form::main_form;
+using namespace app::main_form;
 
 ::testing::Environment* const kProgram = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
 
@@ -81,12 +82,12 @@ TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
       {"a frame count of no class keeps the class", Drop, noClass, true, 9},
   };
 
-  app::ProgramObjects& p = app::Program();
-  form::DropTarget& dropTarget = *app::MainForm()->FindDropTarget(FileDropTarget);
-  form::FileDialog& dialog = *app::MainForm()->FindFileDialog(CostumeDialog);
+  app::Program& p = Program();
+  form::DropTarget& dropTarget = *p.MainForm()->FindDropTarget(FileDropTarget);
+  form::FileDialog& dialog = *p.MainForm()->FindFileDialog(CostumeDialog);
   const HWND classList = FormControl(ClassList).Handle();
-  ASSERT_EQ(p.generateButton->Disabled(), 1);
-  ASSERT_EQ(p.pathEdit->Text(), kHint);
+  ASSERT_EQ(p.GenerateButton().Disabled(), 1);
+  ASSERT_EQ(p.PathEdit().Text(), kHint);
 
   std::optional<std::string> lastAccepted;
   for (const Row& row : rows) {
@@ -96,7 +97,7 @@ TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
       form::CallRoutine(dropTarget.OnFileDrop(), row.input);
       PumpFor(400);
     } else {
-      RealClick(CentreOf(*p.browseButton));
+      RealClick(CentreOf(p.BrowseButton()));
     }
     if (row.accepted) lastAccepted = row.input;
 
@@ -112,9 +113,9 @@ TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
     }
     EXPECT_EQ(seen, expected);
 
-    EXPECT_EQ(p.pathEdit->Text(), lastAccepted.value_or(kHint));
-    EXPECT_EQ(p.lastAcceptedPath, lastAccepted.value_or(""));
-    EXPECT_EQ(p.generateButton->Disabled(), lastAccepted ? 0 : 1);
+    EXPECT_EQ(p.PathEdit().Text(), lastAccepted.value_or(kHint));
+    EXPECT_EQ(p.LastAcceptedPath(), lastAccepted.value_or(""));
+    EXPECT_EQ(p.GenerateButton().Disabled(), lastAccepted ? 0 : 1);
     EXPECT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), row.classAfter);
     if (row.way == Browse && !row.accepted) {
       EXPECT_EQ(dialog.FileName(), "") << "the refused name stays";
@@ -168,11 +169,11 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
   const std::string output = app::DesktopFolder() + std::string(app::ClassTable[4].outputFileName);
   DeleteFileA(output.c_str());
 
-  app::ProgramObjects& p = app::Program();
+  app::Program& p = Program();
   const HWND classList = FormControl(ClassList).Handle();
   // Taken by a real drag while nothing is up.
   ASSERT_EQ(DragFilesTo(DropPointBeside(nullptr), {Wide(gunner)}).effect, static_cast<DWORD>(DROPEFFECT_COPY));
-  ASSERT_TRUE(WaitUntil([&] { return p.pathEdit->Text() == gunner; }));
+  ASSERT_TRUE(WaitUntil([&] { return p.PathEdit().Text() == gunner; }));
   ASSERT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), 4);
 
   std::vector<DragWhileModal> drags;
@@ -191,7 +192,7 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
 
   {
     ModalScript script({}, {tk::MsgBoxResultYes}, dragOnto);
-    RealClick(CentreOf(*p.generateButton));
+    RealClick(CentreOf(p.GenerateButton()));
     ASSERT_TRUE(WaitUntil([&] { return script.Seen().size() >= 2 && !ModalScript::AnyOpen(); }, 20000));
     EXPECT_EQ(script.Take(), (std::vector<SeenModal>{
                                  {"box", "询问:", std::string(tvtest::kPatchBoxes[1].text), {}, 48},
@@ -200,7 +201,7 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
   }
   {
     ModalScript script({""}, {}, dragOnto);
-    RealClick(CentreOf(*p.browseButton));
+    RealClick(CentreOf(p.BrowseButton()));
     ASSERT_TRUE(WaitUntil([&] { return !script.Seen().empty() && !ModalScript::AnyOpen(); }, 20000));
     EXPECT_EQ(script.Take(), (std::vector<SeenModal>{{"dialog", form::ProgramFolder(), "", {"(*img)"}}}))
         << "a refusal box came up";
@@ -211,7 +212,7 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
                        {"Tarnwick", DROPEFFECT_NONE, false},
                        {"dialog", DROPEFFECT_NONE, false},
                    }));
-  EXPECT_EQ(p.pathEdit->Text(), gunner);
+  EXPECT_EQ(p.PathEdit().Text(), gunner);
   EXPECT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), 4);
   EXPECT_TRUE(IsWindowEnabled(MainWindow()));
 

@@ -15,7 +15,7 @@
 namespace tvtest {
 namespace {
 
-using namespace form::main_form;
+using namespace app::main_form;
 
 ::testing::Environment* const kProgram = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
 
@@ -57,9 +57,9 @@ TEST(MainWindowAtStart, IsTheFixedWindowWithItsTitleAtItsPlace) {
 }
 
 TEST(MainWindowAtStart, ShowsTheHintTheFirstClassAndAGenerateButtonDrawnDisabled) {
-  app::ProgramObjects& p = app::Program();
+  app::Program& p = Program();
   // The hint is on screen: the path box's only ink is its text.
-  tk::Ex_Edit& path = *p.pathEdit;
+  tk::Ex_Edit& path = p.PathEdit();
   EXPECT_EQ(path.Text(), "可以将欲替换的Img拖入到此窗口内");
   EXPECT_GT(InkPixels(ScreenUnder(path)), 300) << "no hint on screen";
 
@@ -70,7 +70,7 @@ TEST(MainWindowAtStart, ShowsTheHintTheFirstClassAndAGenerateButtonDrawnDisabled
 
   // What the screen shows now is the disabled look: enabling the button
   // changes it, disabling it again brings exactly it back.
-  tk::Ex_Button& generate = *p.generateButton;
+  tk::Ex_Button& generate = p.GenerateButton();
   EXPECT_EQ(generate.Disabled(), 1);
   // The display lags the drawing: take the look once it has stopped changing.
   std::vector<std::uint32_t> atStart = ScreenUnder(generate);
@@ -112,15 +112,15 @@ TEST(MainWindowAtStart, LaysTheDrawnControlsOverTheFormsDesignControls) {
         << "position " << 3 + i << ": " << shown.rect.X << ", " << shown.rect.Y << ", " << shown.rect.Width << " x "
         << shown.rect.Height;
   }
-  app::ProgramObjects& p = app::Program();
-  EXPECT_EQ(p.titleLabel->Text(), "TarnwickVelmora V1.1");
-  EXPECT_EQ(p.pathLabel->Text(), "拼合后的时装Img:");
-  EXPECT_EQ(p.browseButton->Text(), "选择Img文件");
-  EXPECT_EQ(p.generateButton->Text(), "生成无时装补丁(Kb级)");
+  app::Program& p = Program();
+  EXPECT_EQ(p.TitleLabel().Text(), "TarnwickVelmora V1.1");
+  EXPECT_EQ(p.PathLabel().Text(), "拼合后的时装Img:");
+  EXPECT_EQ(p.BrowseButton().Text(), "选择Img文件");
+  EXPECT_EQ(p.GenerateButton().Text(), "生成无时装补丁(Kb级)");
 
   const HWND combo = FormControl(ClassList).Handle();
   EXPECT_EQ(skin::IntProperty(combo, skin::ColourStyleProperty), 4) << "the green crystal style";
-  form::Form& mainForm = *app::MainForm();
+  form::Form& mainForm = *p.MainForm();
   EXPECT_EQ(mainForm.FindDropTarget(FileDropTarget)->RegisteredWindow(), MainWindow());
   EXPECT_EQ(mainForm.FindFileDialog(CostumeDialog)->InitialFolder(), form::ProgramFolder());
   for (std::string_view hidden : {TitleLabel, PathLabel, PathEdit, BrowseButton, GenerateButton, ContactLabel}) {
@@ -129,8 +129,8 @@ TEST(MainWindowAtStart, LaysTheDrawnControlsOverTheFormsDesignControls) {
 }
 
 TEST(MainWindowClicks, OnlyTheEnabledPushButtonsReachTheConverter) {
-  app::ProgramObjects& p = app::Program();
-  ASSERT_EQ(p.generateButton->Disabled(), 1);
+  app::Program& p = Program();
+  ASSERT_EQ(p.GenerateButton().Disabled(), 1);
   ModalScript script;
 
   // Real clicks: each of these would show a dialog or a box if it reached
@@ -139,10 +139,10 @@ TEST(MainWindowClicks, OnlyTheEnabledPushButtonsReachTheConverter) {
     const char* what;
     POINT at;
   } clicks[] = {
-      {"title label", CentreOf(*p.titleLabel)},
-      {"path label", CentreOf(*p.pathLabel)},
-      {"path box", CentreOf(*p.pathEdit)},
-      {"disabled generate button", CentreOf(*p.generateButton)},
+      {"title label", CentreOf(p.TitleLabel())},
+      {"path label", CentreOf(p.PathLabel())},
+      {"path box", CentreOf(p.PathEdit())},
+      {"disabled generate button", CentreOf(p.GenerateButton())},
       {"logo", Centre(FormControl(Logo).Handle())},
   };
   for (const auto& click : clicks) {
@@ -153,7 +153,7 @@ TEST(MainWindowClicks, OnlyTheEnabledPushButtonsReachTheConverter) {
   // Every kind but a push button, even under the browse or generate
   // button's id, returns at once.
   for (int kind : {tk::KindCaptionButton, tk::KindLabel, tk::KindPictureBox, tk::KindLinkLabel, tk::KindEdit}) {
-    for (const tk::Ex_Button* button : {&*p.browseButton, &*p.generateButton}) {
+    for (const tk::Ex_Button* button : {&p.BrowseButton(), &p.GenerateButton()}) {
       app::OnControlClick(MainWindow(), button->GetId(), nullptr, kind);
       PumpFor(300);
       EXPECT_TRUE(script.Take().empty()) << "kind " << kind << ", id " << button->GetId();
@@ -161,14 +161,14 @@ TEST(MainWindowClicks, OnlyTheEnabledPushButtonsReachTheConverter) {
   }
 
   // The script does see what the buttons open.
-  RealClick(CentreOf(*p.browseButton));
+  RealClick(CentreOf(p.BrowseButton()));
   const std::vector<SeenModal> browse = script.Take();
   ASSERT_EQ(browse.size(), 1u) << "the browse button opened nothing";
   EXPECT_EQ(browse[0].kind, "dialog");
-  p.generateButton->Disabled(0);
+  p.GenerateButton().Disabled(0);
   PumpFor(300);
-  RealClick(CentreOf(*p.generateButton));
-  p.generateButton->Disabled(1);
+  RealClick(CentreOf(p.GenerateButton()));
+  p.GenerateButton().Disabled(1);
   PumpFor(300);
   const std::vector<SeenModal> generate = script.Take();
   ASSERT_EQ(generate.size(), 1u) << "the enabled generate button opened nothing";

@@ -11,6 +11,7 @@
 #include "converter/class_table.h"
 #include "app/patch_messages.h"
 #include "tests/support/call_log.h"
+#include "tests/support/disk_files.h"
 #include "tests/support/patch_boxes.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/toolkit/msgbox/msgbox_fixture.h"
@@ -65,11 +66,11 @@ void SaveShot(HWND owner, HWND box, const std::string& name) {
   EXPECT_EQ(tk::GdipSaveImageToFile(bitmap.get(), path.c_str(), &png, nullptr), Gdiplus::Ok) << name;
 }
 
-// The window side as the main window will give it; the file side is the
-// machine's, but for the outcomes a test wants to force.
-class ConverterWindow : public app::WindowPatchServices {
+// Boxes owned by the window, as the program shows them; the file side is
+// the machine's, but for the outcomes a test wants to force.
+class ConverterWindow : public tvtest::DiskFiles<app::PatchServices> {
  public:
-  using app::WindowPatchServices::WindowPatchServices;
+  explicit ConverterWindow(HWND window) : window_(window) {}
   std::string path;
   int classIndex = 0;
   std::string desktop;
@@ -78,13 +79,17 @@ class ConverterWindow : public app::WindowPatchServices {
 
   std::string PathText() override { return path; }
   int ClassIndex() override { return classIndex; }
+  int MsgBox(const app::MsgBoxRequest& request) override { return app::ShowMessage(window_, request); }
   void FocusPathField() override { log.push_back("focus"); }
   std::string DesktopFolder() override { return desktop; }
   app::PatchFileStatus WritePatch(const std::string& costume, const app::PatchPlan& plan,
                                   const std::string& target) override {
     if (forcedWrite) return *forcedWrite;
-    return app::WindowPatchServices::WritePatch(costume, plan, target);
+    return DiskFiles::WritePatch(costume, plan, target);
   }
+
+ private:
+  HWND window_;  // not owned
 };
 
 // A template whose placeholder is nowhere in it.

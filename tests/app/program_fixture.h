@@ -18,10 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/main_form_design.h"
 #include "app/program.h"
-#include "app/program_objects.h"
 #include "form/form.h"
-#include "form/main_form.h"
 #include "toolkit/msgbox/ex_msgbox.h"
 #include "tests/form/form_fixture.h"
 
@@ -37,18 +36,31 @@ class ProgramEnvironment : public ::testing::Environment {
     PumpFor(300);
   }
   void TearDown() override {
-    const HWND window = app::Program().mainWindowHandle;
+    const HWND window = MainWindowHandle();
     if (IsWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
     WaitUntil([&] { return !IsWindow(window); });
     app::EndProgram();
     app::ExitCleanUp();
   }
+
+ private:
+  static HWND MainWindowHandle() {
+    return app::Program::Current() != nullptr ? app::Program::Current()->MainWindowHandle() : nullptr;
+  }
 };
 
-inline HWND MainWindow() { return app::Program().mainWindowHandle; }
+// The running program; the tests run between its start and its end.
+inline app::Program& Program() {
+  app::Program* program = app::Program::Current();
+  if (program == nullptr) ADD_FAILURE() << "the program is not running";
+  return *program;
+}
+
+inline HWND MainWindow() { return Program().MainWindowHandle(); }
 
 inline form::Control& FormControl(std::string_view name) {
-  form::Control* control = app::MainForm() != nullptr ? app::MainForm()->FindControl(name) : nullptr;
+  form::Form* mainForm = Program().MainForm();
+  form::Control* control = mainForm != nullptr ? mainForm->FindControl(name) : nullptr;
   if (control == nullptr) ADD_FAILURE() << "no form control " << std::string(name);
   return *control;
 }
@@ -208,7 +220,7 @@ class ModalScript {
       boxAnswers_.pop_front();
       for (int i = 0; i < tk::MsgBoxButtonCount; ++i) {
         tk::Ex_Button& button = tk::MsgBoxButton(i);
-        if (button.Window() != modal || button.Tag() != code) continue;
+        if (button.Ref().Window() != modal || button.Tag() != code) continue;
         const tk::RectF r = button.GetRect();
         POINT at{static_cast<LONG>(r.X + r.Width / 2), static_cast<LONG>(r.Y + r.Height / 2)};
         ClientToScreen(modal, &at);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/program_objects.h"
 #include "app/program_trace.h"
 #include "form/form.h"
 #include "toolkit/core/globals.h"
@@ -25,7 +24,8 @@ std::vector<std::string>& Steps() {
 // matters, and closes the main window as soon as the loop runs.
 void Record(std::string_view step) {
   std::string entry(step);
-  const form::Form* mainForm = app::MainForm();
+  app::Program* program = app::Program::Current();
+  const form::Form* mainForm = program != nullptr ? program->MainForm() : nullptr;
   const HWND window = mainForm != nullptr ? mainForm->Handle() : nullptr;
   if (step == "main form created" || step == "main form shown") {
     entry += IsWindowVisible(window) ? " (visible)" : " (hidden)";

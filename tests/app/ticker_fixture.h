@@ -11,7 +11,7 @@
 
 #include "app/contact_link.h"
 #include "app/link_ticker.h"
-#include "tests/form/main_form_fixture.h"
+#include "main_form_fixture.h"
 #include "tests/support/classes_value.h"
 #include "tests/support/toolkit_env.h"
 #include "toolkit/window/ex_window.h"
@@ -28,7 +28,7 @@ struct TickerWindow {
   app::TickerThread thread;
   std::vector<int> startTops;  // the clones' tops right when StartTicker returned
 
-  form::Control& Viewport() const { return *form.FindControl(form::main_form::TickerViewport); }
+  form::Control& Viewport() const { return *form.FindControl(app::main_form::TickerViewport); }
 };
 
 inline TickerWindow*& Current() {
@@ -43,7 +43,7 @@ inline void SetUpMainWindow() {
                                     .stretchSkin = 1,
                                     .cornerRadius = 0,
                                     .fixedSize = 1});
-  app::CreateContactLink(w.contact, w.form.Handle(), *w.form.FindControl(form::main_form::ContactLabel));
+  app::CreateContactLink(w.contact, w.form.Handle(), *w.form.FindControl(app::main_form::ContactLabel));
   app::FillLinkList(w.links);
   app::StartTicker(w.links, w.Viewport(), w.labels, w.thread, 2000);
   // The worker's moves wait for this thread, which has not let them in yet.

@@ -323,7 +323,7 @@ BOOL CALLBACK CollectTooltips(HWND window, LPARAM lParam) {
 TEST(TickerTooltips, WithTheFlagEachCaptionGetsItsThirdFieldElseItsLinkAsTooltip) {
   form::Form form;
   ASSERT_TRUE(LoadMainForm(form, SW_SHOWNOACTIVATE));
-  form::Control& viewport = *form.FindControl(form::main_form::TickerViewport);
+  form::Control& viewport = *form.FindControl(app::main_form::TickerViewport);
   const app::LinkTexts links = {"甲,https://a.example.org/", "乙,https://b.example.org/,第二条的提示"};
   app::TickerLabelList labels;
   app::TickerThread thread;

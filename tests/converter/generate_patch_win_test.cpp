@@ -13,9 +13,11 @@
 #include <string>
 
 #include "converter/class_table.h"
+#include "converter/file_io.h"
 #include "converter/generate_patch.h"
 #include "converter/format/template_layout.h"
 #include "tests/support/call_log.h"
+#include "tests/support/disk_files.h"
 #include "tests/support/patch_boxes.h"
 #include "tests/support/scratch_folder.h"
 
@@ -26,11 +28,11 @@ using tvtest::CallLog;
 using tvtest::Contents;
 using tvtest::SameCalls;
 
-class ScriptedWindow : public tvtest::ScriptedWindowSide<app::DiskPatchServices> {
+class ScriptedWindow : public tvtest::ScriptedWindowSide<tvtest::DiskFiles<app::PatchServices>> {
  public:
   std::optional<std::string> desktop;  // the real one unless set
 
-  std::string DesktopFolder() override { return desktop ? *desktop : app::DiskPatchServices::DesktopFolder(); }
+  std::string DesktopFolder() override { return desktop ? *desktop : app::DesktopFolder(); }
 };
 
 const CallLog kWritten = {"PathText", "MsgBox confirm", "ClassIndex", "MsgBox written", "Focus"};

@@ -1,7 +1,5 @@
 #include "toolkit/controls/ex_button.h"
 
-#include <algorithm>
-
 #include "toolkit/core/colour.h"
 #include "toolkit/core/drawing.h"
 #include "toolkit/window/ex_window.h"
@@ -60,7 +58,7 @@ int Ex_Button::Create(HWND parent, std::string_view text, int left, int top, int
     rounded_ = *options.rounded != 0 ? 1 : 0;
   } else {
     Ex_Window* owner = WindowAt(GetWindowIndex());
-    rounded_ = (owner != nullptr && owner->CornerRadius() != 0) ? 1 : 0;
+    rounded_ = (owner != nullptr && owner->CornerRadius() != SquareCorners) ? 1 : 0;
   }
   if (visible != 0) Redraw();
   return GetId();
@@ -77,15 +75,15 @@ const std::string& Ex_Button::Text(std::optional<std::string_view> text) {
 
 bool Ex_Button::RegisterAccelerator() {
   const int id = GetId();
-  const HWND window = Window();
+  const HWND window = Ref().Window();
   if (id == 0 || window == nullptr) return false;
   const size_t mark = text_.find('&');
   if (mark == std::string::npos) {
     // A caption without "&" leaves no accelerator behind from an earlier one.
     const Ex_Window* owner = WindowAt(GetWindowIndex());
-    const bool had = owner != nullptr && std::any_of(owner->Accelerators().begin(), owner->Accelerators().end(),
-                                                     [id](const Accelerator& a) { return a.controlId == id; });
-    if (had) SendMessageA(window, WM_TK_SETACCELERATOR, static_cast<WPARAM>(id), 0);
+    if (owner != nullptr && owner->HasAccelerator(id)) {
+      SendMessageA(window, WM_TK_SETACCELERATOR, static_cast<WPARAM>(id), 0);
+    }
     return false;
   }
   const int character = mark + 1 < text_.size() ? static_cast<unsigned char>(text_[mark + 1]) : 0;
@@ -118,7 +116,7 @@ LRESULT Ex_Button::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM) {
 
 void Ex_Button::PaintLook(PaintContext& at, UINT message) {
   if (IsMouseMessage(message)) {
-    if ((state.disabled != 0 && at.present == 1) || message == lastMessage_) return;
+    if ((State().disabled != 0 && at.present == 1) || message == lastMessage_) return;
   }
   // Held down, it keeps its pressed look while the mouse moves.
   if (message == WM_MOUSEMOVE) {
@@ -128,7 +126,7 @@ void Ex_Button::PaintLook(PaintContext& at, UINT message) {
 
   int look = LookPressed;
   fadeAlpha_ = kFadeFromOther;
-  if (state.disabled != 0) {
+  if (State().disabled != 0) {
     look = LookDisabled;
   } else if (message == WM_PAINT) {
     look = HasFocus() ? LookFocused : LookNormal;

@@ -23,21 +23,21 @@ struct ButtonOptions {
   FontOptions font = {};                // none given: the toolkit's default font
   std::optional<int> effect = {};       // text effect 0-3; 0
   std::optional<int> rounded = {};      // default: rounded when the window's corners are
-  std::optional<int> visible = {};      // 1
+  std::optional<int> visible = {};
 };
 
 class Ex_Button : public Ex_Control {
  public:
   ~Ex_Button() override;
 
-  // ---- Own operations in the order of their slots ------------------------
+  // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
-  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;  // 29
+  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
   int Create(HWND parent, std::string_view text, int left, int top, int width, int height,
-             const ButtonOptions& options = {});                                            // 30 -> Id
-  const std::string& Text(std::optional<std::string_view> text = std::nullopt);             // 31
+             const ButtonOptions& options = {});  // -> Id
+  const std::string& Text(std::optional<std::string_view> text = std::nullopt);
   // The picture drawn at the left of the face; load it, then Redraw.
-  Ex_Image& Image() { return image_; }                                                      // 32
+  Ex_Image& Image() { return image_; }
 
   int FadeAlpha() const { return fadeAlpha_; }
   int Rounded() const { return rounded_; }

@@ -51,7 +51,7 @@ int Ex_CaptionButton::Create(HWND parent, int left, int top, int width, int heig
 }
 
 LRESULT Ex_CaptionButton::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM) {
-  const bool disabled = state.disabled != 0;
+  const bool disabled = State().disabled != 0;
   switch (message) {
     case WM_PAINT:
       Paint(at, CellNormal, kFadeFromPaint);

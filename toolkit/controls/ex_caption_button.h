@@ -13,20 +13,20 @@ namespace tk {
 
 // Optional arguments of Ex_CaptionButton::Create.
 struct CaptionButtonOptions {
-  std::optional<int> visible = {};  // 1
+  std::optional<int> visible = {};
 };
 
 class Ex_CaptionButton : public Ex_Control {
  public:
   ~Ex_CaptionButton() override;
 
-  // ---- Own operations in the order of their slots ------------------------
+  // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
-  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;  // 29
+  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
   // buttonKind: 4 close, 8 maximise/restore, 16 minimise, 32, 64, 128, 256.
   int Create(HWND parent, int left, int top, int width, int height, int buttonKind,
-             const CaptionButtonOptions& options = {});  // 30 -> Id
-  int ButtonKind() const { return buttonKind_; }         // 31
+             const CaptionButtonOptions& options = {});  // -> Id
+  int ButtonKind() const { return buttonKind_; }
 
   int FadeAlpha() const { return fadeAlpha_; }
 

@@ -20,28 +20,32 @@ int Ex_Control::RegisterControl(HWND parent, const RectF& rect, int kind, const 
   if (IsRegistered()) return GetId();
   AppendControl(*this, parent,
                 {rect, kind, options.visible.value_or(1) != 0 ? 1 : 0, options.focusable.value_or(0) != 0 ? 1 : 0});
+  ControlState& state = MutableState();
   state.autoRedraw = 1;
   state.tooltipText.clear();
   state.cursor = options.cursor.value_or(ArrowCursor);
-  toolId_ = 0;
+  state.toolId = 0;
   return GetId();
 }
 
-int Ex_Control::GetWindowIndex() const { return WindowIndex(); }
+int Ex_Control::GetWindowIndex() const { return Ref().WindowIndex(); }
 
 RectF Ex_Control::GetRect() const {
-  const ControlEntry* entry = Entry();
+  const ControlEntry* entry = Ref().Resolve();
   return entry != nullptr ? entry->rect : RectF();
 }
 
-int Ex_Control::GetId() const { return Id(); }
+int Ex_Control::GetId() const {
+  const ControlEntry* entry = Ref().Resolve();
+  return entry != nullptr ? entry->id : 0;
+}
 
 int Ex_Control::Disabled(std::optional<int> flag) {
   if (flag) {
-    state.disabled = *flag != 0 ? 1 : 0;
+    MutableState().disabled = *flag != 0 ? 1 : 0;
     Redraw();
   }
-  return state.disabled;
+  return State().disabled;
 }
 
 int Ex_Control::Left(std::optional<int> value) {
@@ -65,26 +69,28 @@ int Ex_Control::Height(std::optional<int> value) {
 }
 
 int Ex_Control::Visible(std::optional<int> flag) {
-  ControlEntry* entry = Entry();
+  const ControlRef self = Ref();
+  ControlEntry* entry = self.Resolve();
   if (entry == nullptr) return 0;
   if (!flag) return entry->visible;
   if (*flag == 0 && entry->visible == 0) return 0;
   entry->visible = *flag != 0 ? 1 : 0;
   // Both notices are forced: a control hears that it was hidden.
   if (*flag != 0) {
-    SendToControl(WindowIndex(), Position(), Window(), MSG_SHOWN, 0, 0, 1, 1);
+    SendToControl(self, MSG_SHOWN, 0, 0, 1, 1);
     Redraw();
   } else {
-    SendToControl(WindowIndex(), Position(), Window(), MSG_HIDDEN, 0, 0, 1, 1);
-    if ((entry = Entry()) != nullptr) RedrawArea(WindowIndex(), entry->rect, true);
+    SendToControl(self, MSG_HIDDEN, 0, 0, 1, 1);
+    if ((entry = self.Resolve()) != nullptr) RedrawArea(self.WindowIndex(), entry->rect, true);
   }
-  entry = Entry();
+  entry = self.Resolve();
   return entry != nullptr ? entry->visible : 0;
 }
 
 void Ex_Control::Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
                       std::optional<float> height, bool redraw) {
-  ControlEntry* entry = Entry();
+  const ControlRef self = Ref();
+  ControlEntry* entry = self.Resolve();
   if (entry == nullptr) return;
   const RectF old = entry->rect;
   if (left) entry->rect.X = *left;
@@ -93,19 +99,19 @@ void Ex_Control::Move(std::optional<float> left, std::optional<float> top, std::
   if (height) entry->rect.Height = std::max(0.0f, *height);
   if (!redraw) return;
 
-  const Ex_Window* owner = WindowAt(WindowIndex());
+  const Ex_Window* owner = WindowAt(self.WindowIndex());
   if (owner == nullptr || owner->Redrawing() != 0 || entry->visible == 0) return;
   // The old place is repainted without the control, then it paints at the new one.
   entry->visible = 0;
-  RedrawArea(WindowIndex(), old, true);
-  if ((entry = Entry()) == nullptr) return;
+  RedrawArea(self.WindowIndex(), old, true);
+  if ((entry = self.Resolve()) == nullptr) return;
   entry->visible = 1;
   Redraw();
 }
 
 void Ex_Control::Redraw() {
-  if (state.autoRedraw != 1 || !IsRegistered()) return;
-  SendToControl(WindowIndex(), Position(), Window(), WM_PAINT, 0, PaintNormal, 1);
+  if (State().autoRedraw != 1 || !IsRegistered()) return;
+  SendToControl(Ref(), WM_PAINT, 0, PaintNormal, 1);
 }
 
 void Ex_Control::SetZOrder(bool toTop, bool redraw) {
@@ -114,20 +120,20 @@ void Ex_Control::SetZOrder(bool toTop, bool redraw) {
 
 const std::string& Ex_Control::TooltipText(std::optional<std::string_view> text, bool applyNow) {
   if (text) {
-    state.tooltipText = std::string(*text);
-    if (applyNow) ShowTooltip(state.tooltipText);
+    MutableState().tooltipText = std::string(*text);
+    if (applyNow) ShowTooltip(State().tooltipText);
   }
-  return state.tooltipText;
+  return State().tooltipText;
 }
 
 int Ex_Control::HasFocus() const {
-  const Ex_Window* owner = WindowAt(WindowIndex());
-  const int position = Position();
+  const Ex_Window* owner = WindowAt(Ref().WindowIndex());
+  const int position = Ref().Position();
   return (owner != nullptr && position > 0 && owner->FocusedPosition() == position) ? 1 : 0;
 }
 
 int Ex_Control::Focusable(std::optional<int> flag) {
-  ControlEntry* entry = Entry();
+  ControlEntry* entry = Ref().Resolve();
   if (entry == nullptr) return 0;
   if (flag) entry->focusable = *flag != 0 ? 1 : 0;
   return entry->focusable;
@@ -135,36 +141,36 @@ int Ex_Control::Focusable(std::optional<int> flag) {
 
 int Ex_Control::Remove() {
   if (!IsRegistered()) return 1;
-  toolId_ = 0;
-  return RemoveControl(WindowIndex(), Id());
+  MutableState().toolId = 0;
+  return RemoveControl(Ref().WindowIndex(), GetId());
 }
 
 int Ex_Control::Cursor(std::optional<int> id) {
-  if (id) state.cursor = *id;
-  return state.cursor;
+  if (id) MutableState().cursor = *id;
+  return State().cursor;
 }
 
 const std::string& Ex_Control::Tag(std::optional<std::string_view> text) {
-  if (text) tag_ = std::string(*text);
-  return tag_;
+  if (text) MutableState().tag = std::string(*text);
+  return State().tag;
 }
 
-int Ex_Control::IsCreated() const { return (WindowIndex() > 0 && Id() > 0) ? 1 : 0; }
+int Ex_Control::IsCreated() const { return (Ref().WindowIndex() > 0 && GetId() > 0) ? 1 : 0; }
 
 int Ex_Control::AutoRedraw(std::optional<int> flag) {
-  if (flag) state.autoRedraw = *flag;
-  return state.autoRedraw;
+  if (flag) MutableState().autoRedraw = *flag;
+  return State().autoRedraw;
 }
 
-void Ex_Control::SuspendRedraw() { state.autoRedraw = 0; }
+void Ex_Control::SuspendRedraw() { MutableState().autoRedraw = 0; }
 
-void Ex_Control::ResumeRedraw() { state.autoRedraw = 1; }
+void Ex_Control::ResumeRedraw() { MutableState().autoRedraw = 1; }
 
-void Ex_Control::BindEvent(UINT code, EventHandler handler) { state.events.Bind(code, handler); }
+void Ex_Control::BindEvent(UINT code, EventHandler handler) { MutableState().events.Bind(code, handler); }
 
 void Ex_Control::ShowTooltip(std::string_view text) {
-  const Ex_Window* owner = WindowAt(WindowIndex());
-  const ControlEntry* entry = Entry();
+  const Ex_Window* owner = WindowAt(Ref().WindowIndex());
+  const ControlEntry* entry = Ref().Resolve();
   if (owner == nullptr || entry == nullptr || owner->TooltipWindow() == nullptr) return;
   const HWND tip = owner->TooltipWindow();
 
@@ -174,7 +180,7 @@ void Ex_Control::ShowTooltip(std::string_view text) {
   TOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V2_SIZE;
   tool.uFlags = TTF_SUBCLASS;
-  tool.hwnd = Window();
+  tool.hwnd = Ref().Window();
   tool.uId = static_cast<UINT_PTR>(entry->id);
   const RectF& r = entry->rect;
   tool.rect = {Trunc(r.X), Trunc(r.Y), Trunc(r.X + r.Width), Trunc(r.Y + r.Height)};
@@ -182,12 +188,12 @@ void Ex_Control::ShowTooltip(std::string_view text) {
 
   SendMessageA(tip, TTM_POP, 0, 0);
   if (text.empty()) return;
-  if (toolId_ == 0) {
+  if (State().toolId == 0) {
     SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
     SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 1024);
-    toolId_ = tool.uId;
+    MutableState().toolId = tool.uId;
   } else {
     // The control may have moved since its tool was added.
     SendMessageA(tip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -198,7 +204,7 @@ void Ex_Control::ShowTooltip(std::string_view text) {
 LRESULT Ex_Control::OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
                             int present) {
   const WindowEntry* entry = EntryAt(windowIndex);
-  PaintContext at{entry != nullptr ? entry->handle : window, windowIndex, position, present, Serial()};
+  PaintContext at{entry != nullptr ? entry->handle : window, windowIndex, position, present, Ref().Serial()};
   return OnEvent(at, message, wParam, lParam);
 }
 
@@ -220,7 +226,8 @@ void Ex_Control::StepFade(const PaintContext& at, int& fadeAlpha) {
 }
 
 PaintContext Ex_Control::HereContext(int present) const {
-  return PaintContext{Window(), WindowIndex(), Position(), present, Serial()};
+  const ControlRef self = Ref();
+  return PaintContext{self.Window(), self.WindowIndex(), self.Position(), present, self.Serial()};
 }
 
 }  // namespace tk

@@ -17,9 +17,10 @@
 // id, rectangle, kind code, visible and focusable flags, and the position in
 // the array (the z-order). The operations below read and write them there;
 // the control keeps no copies, so GetRect(), GetId(), Left() ... are always
-// current, and 0 once the control is removed. The object holds the rest:
-// `state` (disabled, tooltip text, cursor, AutoRedraw, bound handlers), the
-// tag, the tooltip registration, and every field of the kind.
+// current, and 0 once the control is removed. The control's ControlState
+// (drawn_control.h) holds what the control decides: disabled, tooltip text,
+// cursor, AutoRedraw, bound handlers, tag and tooltip registration; the
+// kind's own fields hold the rest.
 //
 // Messages. The window calls OnEvent(at, message, wParam, lParam) with a
 // PaintContext (paint_protocol.h): the window handle, the control's window
@@ -32,9 +33,9 @@
 // (SendMessage, a layered update, painting other controls, Redraw, Move,
 // Remove ...) may remove controls, close windows and shift every index and
 // position. Never keep a window index, position or entry pointer across
-// such a call: refresh the context (at.Refresh()), or look the control up
-// again by identity (this object's Position(), Entry()), and stop when it
-// is gone. The protocol's Begin/End calls refresh the context themselves.
+// such a call: refresh the context (at.Refresh()), or resolve the control's
+// reference again (Ref().Resolve()), and stop when it is gone. The
+// protocol's Begin/End calls refresh the context themselves.
 //
 // Painting. A paint is BeginControlPaint (stop when it returns false), the
 // kind's drawing into at.Graphics() (the window's back buffer, never the
@@ -76,42 +77,42 @@ class Ex_Control : public DrawnControl {
   // destructor has not done so already.
   ~Ex_Control() override;
 
-  // ---- Shared operations in the order of their slots ---------------------
-  // Slots 0 and 1 are the kind's destructor and its copy, which controls do
-  // not offer: a control is one registration. Slots 22 (ReadDword) and 24
-  // (GetMethodAddress) let a window reach its controls' handlers by address;
-  // here the window holds the control object itself and calls OnEvent and
-  // ShowTooltip through it, so neither exists.
-  int RegisterControl(HWND parent, const RectF& rect, int kind, const RegisterOptions& options = {});  // 2 -> Id
-  int GetWindowIndex() const;                                                          // 3
-  RectF GetRect() const;                                                               // 4
-  int GetId() const;                                                                   // 5
-  int Disabled(std::optional<int> flag = std::nullopt);                                // 6
-  int Left(std::optional<int> value = std::nullopt);                                   // 7
-  int Top(std::optional<int> value = std::nullopt);                                    // 8
-  int Width(std::optional<int> value = std::nullopt);                                  // 9
-  int Height(std::optional<int> value = std::nullopt);                                 // 10
-  int Visible(std::optional<int> flag = std::nullopt);                                 // 11
+  // ---- Shared operations, in the order of the control operation table ----
+  // The table's first two entries, a kind's destructor and copy, are not
+  // offered: a control is one registration. ReadDword and GetMethodAddress
+  // let a window reach its controls' handlers by address; here the window
+  // holds the control object itself and calls OnEvent and ShowTooltip
+  // through it, so neither exists.
+  int RegisterControl(HWND parent, const RectF& rect, int kind, const RegisterOptions& options = {});  // -> Id
+  int GetWindowIndex() const;
+  RectF GetRect() const;
+  int GetId() const;
+  int Disabled(std::optional<int> flag = std::nullopt);
+  int Left(std::optional<int> value = std::nullopt);
+  int Top(std::optional<int> value = std::nullopt);
+  int Width(std::optional<int> value = std::nullopt);
+  int Height(std::optional<int> value = std::nullopt);
+  int Visible(std::optional<int> flag = std::nullopt);
   void Move(std::optional<float> left = std::nullopt, std::optional<float> top = std::nullopt,
             std::optional<float> width = std::nullopt, std::optional<float> height = std::nullopt,
-            bool redraw = true);                                                       // 12
-  void Redraw();                                                                       // 13
-  void SetZOrder(bool toTop = true, bool redraw = true);                               // 14
-  const std::string& TooltipText(std::optional<std::string_view> text = std::nullopt, bool applyNow = false);  // 15
-  int HasFocus() const;                                                                // 16
-  int Focusable(std::optional<int> flag = std::nullopt);                               // 17
-  int Remove();                                                                        // 18
-  int Cursor(std::optional<int> id = std::nullopt);                                    // 19
-  const std::string& Tag(std::optional<std::string_view> text = std::nullopt);         // 20
-  int IsCreated() const;                                                               // 21
-  int AutoRedraw(std::optional<int> flag = std::nullopt);                              // 23
-  void SuspendRedraw();                                                                // 25
-  void ResumeRedraw();                                                                 // 26
-  void BindEvent(UINT code, EventHandler handler);                                     // 27
-  void ShowTooltip(std::string_view text) override;                                    // 28
+            bool redraw = true);
+  void Redraw();
+  void SetZOrder(bool toTop = true, bool redraw = true);
+  const std::string& TooltipText(std::optional<std::string_view> text = std::nullopt, bool applyNow = false);
+  int HasFocus() const;
+  int Focusable(std::optional<int> flag = std::nullopt);
+  int Remove();
+  int Cursor(std::optional<int> id = std::nullopt);
+  const std::string& Tag(std::optional<std::string_view> text = std::nullopt);
+  int IsCreated() const;
+  int AutoRedraw(std::optional<int> flag = std::nullopt);
+  void SuspendRedraw();
+  void ResumeRedraw();
+  void BindEvent(UINT code, EventHandler handler);
+  void ShowTooltip(std::string_view text) override;
 
-  // Slot 29, the kind's class handler: the window's call, handed on with
-  // the control's paint context.
+  // The kind's class handler: the window's call, handed on with the
+  // control's paint context.
   LRESULT OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
                   int present) final;
   // A kind overrides this one (with `using Ex_Control::OnEvent;` beside it).
@@ -129,10 +130,6 @@ class Ex_Control : public DrawnControl {
   // fadeAlpha raised by one step, or, once the new look is fully in, stops
   // the control's timer and clears fadeAlpha.
   void StepFade(const PaintContext& at, int& fadeAlpha);
-
- private:
-  std::string tag_;
-  UINT_PTR toolId_ = 0;  // 0 = the tooltip control does not know this control yet
 };
 
 }  // namespace tk

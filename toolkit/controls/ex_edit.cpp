@@ -169,7 +169,7 @@ std::string Ex_Edit::SelectedText() const { return selText_; }
 void Ex_Edit::SetPaintHook(EditPaintHook hook) { paintHook_ = hook; }
 
 void Ex_Edit::OnPointer(PaintContext& at, UINT message, LPARAM lParam) {
-  if (message != WM_PAINT && state.disabled != 0) return;
+  if (message != WM_PAINT && State().disabled != 0) return;
   const Ex_Window* owner = WindowAt(at.windowIndex);
   if (message == WM_MOUSEMOVE && owner != nullptr && owner->PressedPosition() == at.position) {
     // Dragging a selection: the caret follows the mouse, hidden meanwhile.
@@ -238,7 +238,7 @@ void Ex_Edit::ShowCaretNow(PaintContext& at) {
 }
 
 void Ex_Edit::OnBlinkTick(PaintContext& at) {
-  if (HasFocus() == 0 || state.disabled != 0) {
+  if (HasFocus() == 0 || State().disabled != 0) {
     blinkCount_ = 0;
     StopBlink();
     return;

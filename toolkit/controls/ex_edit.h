@@ -35,43 +35,26 @@ struct EditOptions {
   std::optional<ARGB> backColour = {};    // white, alpha 160; 0 = none
   FontOptions font = {};                  // none given: the toolkit's default font
   std::optional<ARGB> frameStyle = {};    // 1 sunken; 0 none; 1-4 or an ARGB pen colour
-  std::optional<int> visible = {};        // 1
+  std::optional<int> visible = {};
 };
 
 class Ex_Edit : public Ex_Control {
  public:
   ~Ex_Edit() override;
 
-  // ---- Own operations in the order of their slots ------------------------
-  // Those that draw take the control's paint context (window, position,
-  // present) and stop when the control or its window goes away meanwhile.
+  // ---- Own operations, in the order of the kind's operation table -------
+  // The table's internal steps (Paint to EnforceMaxLength) are private below.
   using Ex_Control::OnEvent;
-  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;  // 29
-  void Paint(PaintContext& at);                                                             // 30
-  // The character index under window x (the mouse messages' x); the caret
-  // is placed there.
-  int CaretFromCursor(PaintContext& at, int mouseX);                                        // 31
-  // False when the selected range could not be measured.
-  bool SelectionRect(PaintContext& at, RectF* rect);                                        // 32
-  void MeasureText(PaintContext& at);                                                       // 33
-  void DrawCaret(PaintContext& at, bool show);                                              // 34
-  void ScrollToCaret();                                                                     // 35
-  int PlaceCaretBefore(PaintContext& at, int index);                                        // 36 -> 1 if placed
-  int PlaceCaretAfter(PaintContext& at, int index);                                         // 37 -> 1 if placed
-  // A character byte, or with keyFlag ForwardedKeyMarker a key code.
-  void OnChar(PaintContext& at, WPARAM character, LPARAM keyFlag);                          // 38
-  void DeleteBack(PaintContext& at);                                                        // 39
-  void InsertText(PaintContext& at, std::string_view text);                                 // 40
-  void MoveCaret(PaintContext& at, bool forward);                                           // 41
-  int EnforceMaxLength();                                                                   // 42 -> 0 if cut
+  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
   int Create(HWND parent, std::string_view text, int left, int top, int width, int height,
-             const EditOptions& options = {});                                              // 43 -> Id
-  const std::string& Text(std::optional<std::string_view> text = std::nullopt);             // 44
-  void SetTextColour(ARGB colour);                                                          // 45
-  int Mode(std::optional<int> mode = std::nullopt);                                         // 46
-  int MaxLength(std::optional<int> bytes = std::nullopt);                                   // 47
-  std::string SelectedText() const;                                                         // 48
-  void SetPaintHook(EditPaintHook hook);                                                    // 49
+             const EditOptions& options = {});  // -> Id
+  const std::string& Text(std::optional<std::string_view> text = std::nullopt);
+  void SetTextColour(ARGB colour);
+  int Mode(std::optional<int> mode = std::nullopt);
+  // Setting does not cut the current text.
+  int MaxLength(std::optional<int> bytes = std::nullopt);
+  std::string SelectedText() const;
+  void SetPaintHook(EditPaintHook hook);
 
   // ---- State ---------------------------------------------------------------
   int CaretIndex() const { return caretIndex_; }
@@ -85,6 +68,27 @@ class Ex_Edit : public Ex_Control {
   const ControlFont& Font() const { return font_; }
 
  private:
+  // ---- The kind's internal steps, in table order -------------------------
+  // Those that draw take the control's paint context (window, position,
+  // present) and stop when the control or its window goes away meanwhile.
+  void Paint(PaintContext& at);
+  // The character index under window x (the mouse messages' x); the caret
+  // is placed there.
+  int CaretFromCursor(PaintContext& at, int mouseX);
+  // False when the selected range could not be measured.
+  bool SelectionRect(PaintContext& at, RectF* rect);
+  void MeasureText(PaintContext& at);
+  void DrawCaret(PaintContext& at, bool show);
+  void ScrollToCaret();
+  int PlaceCaretBefore(PaintContext& at, int index);  // -> 1 if placed
+  int PlaceCaretAfter(PaintContext& at, int index);  // -> 1 if placed
+  // A character byte, or with keyFlag ForwardedKeyMarker a key code.
+  void OnChar(PaintContext& at, WPARAM character, LPARAM keyFlag);
+  void DeleteBack(PaintContext& at);
+  void InsertText(PaintContext& at, std::string_view text);
+  void MoveCaret(PaintContext& at, bool forward);
+  int EnforceMaxLength();  // -> 0 if cut
+
   // The text as drawn and measured (the mask in password mode) in UTF-16,
   // with where each character of Text begins in it.
   struct Displayed {

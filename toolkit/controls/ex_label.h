@@ -25,24 +25,24 @@ struct LabelOptions {
   std::optional<int> hotkeyPrefix = {};   // 0: none
   std::optional<int> effect = {};         // 0: none
   std::optional<ARGB> frameStyle = {};    // 0: none; 1-4 or an ARGB pen colour
-  std::optional<int> visible = {};        // 1
+  std::optional<int> visible = {};
 };
 
 class Ex_Label : public Ex_Control {
  public:
   ~Ex_Label() override;
 
-  // ---- Own operations in the order of their slots ------------------------
+  // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
-  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;  // 29
+  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
   int Create(HWND parent, std::string_view text, int left, int top, int width, int height,
-             const LabelOptions& options = {});                                             // 30 -> Id
-  const std::string& Text(std::optional<std::string_view> text = std::nullopt);             // 31
-  void SetTextColour(ARGB colour);                                                          // 32
-  int AutoContrast(std::optional<int> flag = std::nullopt);                                 // 33
-  ARGB GradientFrom(std::optional<ARGB> colour = std::nullopt);                             // 34
-  ARGB GradientTo(std::optional<ARGB> colour = std::nullopt);                               // 35
-  int GradientMode(std::optional<int> mode = std::nullopt);                                 // 36
+             const LabelOptions& options = {});  // -> Id
+  const std::string& Text(std::optional<std::string_view> text = std::nullopt);
+  void SetTextColour(ARGB colour);
+  int AutoContrast(std::optional<int> flag = std::nullopt);
+  ARGB GradientFrom(std::optional<ARGB> colour = std::nullopt);
+  ARGB GradientTo(std::optional<ARGB> colour = std::nullopt);
+  int GradientMode(std::optional<int> mode = std::nullopt);
 
   ARGB TextColour() const { return textColour_; }
   const ControlFont& Font() const { return font_; }

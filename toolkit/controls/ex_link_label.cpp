@@ -34,7 +34,7 @@ LRESULT Ex_LinkLabel::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM) {
   } else if (message == WM_TIMER) {
     StepFade(at, fadeAlpha_);
   } else if (message == MSG_CLICKED) {
-    if (state.disabled == 0 && !url_.empty()) {
+    if (State().disabled == 0 && !url_.empty()) {
       visited_ = 1;
       // The browser is started; nothing of the window is used afterwards.
       OpenUrlInBrowser(url_);
@@ -113,7 +113,7 @@ RectF Ex_LinkLabel::FitToText(HWND parent, RectF box) const {
 void Ex_LinkLabel::Paint(PaintContext& at, UINT message) {
   const bool mouse = message != WM_PAINT;
   if (mouse) {
-    if (state.disabled != 0 && at.present == 1) return;
+    if (State().disabled != 0 && at.present == 1) return;
     // Repeated moves keep the hover look without painting it again.
     if (message == lastMessage_) return;
     const Ex_Window* owner = WindowAt(at.windowIndex);

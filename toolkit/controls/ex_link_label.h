@@ -27,20 +27,20 @@ struct LinkLabelOptions {
   std::optional<int> effect = {};          // 0: none
   std::optional<ARGB> frameStyle = {};     // 0: none; 1-4 or an ARGB pen colour
   std::optional<int> autoSize = {};        // 1: shrink the box to the text (+ 5), never grow it
-  std::optional<int> visible = {};         // 1
+  std::optional<int> visible = {};
 };
 
 class Ex_LinkLabel : public Ex_Control {
  public:
   ~Ex_LinkLabel() override;
 
-  // ---- Own operations in the order of their slots ------------------------
+  // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
-  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;  // 29
+  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
   int Create(HWND parent, std::string_view text, int left, int top, int width, int height, std::string_view url,
-             const LinkLabelOptions& options = {});                                         // 30 -> Id
-  const std::string& Text(std::optional<std::string_view> text = std::nullopt);             // 31
-  const std::string& Url(std::optional<std::string_view> url = std::nullopt);               // 32
+             const LinkLabelOptions& options = {});  // -> Id
+  const std::string& Text(std::optional<std::string_view> text = std::nullopt);
+  const std::string& Url(std::optional<std::string_view> url = std::nullopt);
 
   ARGB Colour() const { return colour_; }
   ARGB HoverColour() const { return hoverColour_; }

@@ -18,7 +18,7 @@ struct PictureOptions {
   std::optional<int> animate = {};        // 0: the first frame only
   std::optional<int> fixZeroDelays = {};  // non-zero: a frame delay of 0 becomes 100 ms
   std::optional<ARGB> frameStyle = {};    // 0: none; 1-4 or an ARGB pen colour
-  std::optional<int> visible = {};        // 1
+  std::optional<int> visible = {};
 };
 
 // Optional arguments of Ex_PictureBox::CreateFromIcon.
@@ -31,20 +31,20 @@ class Ex_PictureBox : public Ex_Control {
  public:
   ~Ex_PictureBox() override;
 
-  // ---- Own operations in the order of their slots ------------------------
+  // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
-  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;  // 29
+  LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
   // Empty or unreadable bytes leave the picture empty (only its frame shows).
   int CreateFromBytes(HWND parent, int left, int top, int width, int height, std::span<const unsigned char> bytes,
-                      const PictureOptions& options = {});  // 30 -> Id
+                      const PictureOptions& options = {});  // -> Id
   int CreateFromIcon(HWND parent, int left, int top, int width, int height, HICON icon,
-                     const IconPictureOptions& options = {});  // 31 -> Id
+                     const IconPictureOptions& options = {});  // -> Id
   // Setting starts again from the first frame and repaints.
-  int Animate(std::optional<int> flag = std::nullopt);  // 32
-  void LoadImage(std::span<const unsigned char> bytes, bool redraw = true);  // 33
+  int Animate(std::optional<int> flag = std::nullopt);
+  void LoadImage(std::span<const unsigned char> bytes, bool redraw = true);
   // Draws the next frame into rect (when visible) and, for an animated
   // image, arms the timer for the one after; false when nothing was drawn.
-  bool DrawFrame(PaintContext& at, const RectF& rect);  // 34
+  bool DrawFrame(PaintContext& at, const RectF& rect);
 
   const Ex_Image& Image() const { return image_; }
   int FrameIndex() const { return frameIndex_; }

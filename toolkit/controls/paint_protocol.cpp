@@ -19,25 +19,27 @@ bool Meets(const RectF& a, const RectF& b) {
 // Repaints into the back buffer (present 0) the visible controls beneath
 // (below) or above the painting control that meet rect, each clipped to
 // rect: a neighbour's own drawing may move or drop the clip. The targets are
-// taken first and found again by identity, since any paint may remove
-// controls or close windows.
+// taken first as references, since any paint may remove controls or close
+// windows.
 void PaintNeighbours(PaintContext& at, const RectF& rect, bool below) {
-  std::vector<ControlSerial> targets;
+  std::vector<ControlRef> targets;
   if (const WindowEntry* window = at.Window()) {
     const auto& controls = window->controls;
     const size_t self = static_cast<size_t>(at.position - 1);
     const size_t from = below ? 0 : self + 1;
     const size_t to = below ? self : controls.size();
     for (size_t i = from; i < to; ++i) {
-      if (controls[i].visible != 0 && Meets(controls[i].rect, rect)) targets.push_back(controls[i].serial);
+      if (controls[i].visible != 0 && Meets(controls[i].rect, rect)) {
+        targets.emplace_back(at.window, controls[i].serial);
+      }
     }
   }
-  for (ControlSerial serial : targets) {
-    const int index = FindWindowIndex(at.window);
-    const WindowEntry* window = EntryAt(index);
-    if (window == nullptr) return;
+  const WindowRef owner(at.window);
+  for (ControlRef target : targets) {
+    const WindowEntry* window = owner.Resolve();
+    if (window == nullptr) break;
     SetClipRect(window->backBuffer.Graphics(), rect);
-    SendToControl(index, PositionOfSerial(index, serial), at.window, WM_PAINT, 0, PaintNormal, 0);
+    SendToControl(target, WM_PAINT, 0, PaintNormal, 0);
   }
   at.Refresh();
 }
@@ -45,9 +47,9 @@ void PaintNeighbours(PaintContext& at, const RectF& rect, bool below) {
 }  // namespace
 
 bool PaintContext::Refresh() {
-  windowIndex = FindWindowIndex(window);
-  position = PositionOfSerial(windowIndex, serial);
-  if (position == 0) windowIndex = 0;
+  const ControlRef control(window, serial);
+  position = control.Position();
+  windowIndex = position > 0 ? control.WindowIndex() : 0;
   return position > 0;
 }
 
@@ -107,7 +109,7 @@ void EndControlPaint(PaintContext& at, const RectF& rect, int fadeAlpha, bool no
   if (noPresent || WindowAt(at.windowIndex)->Redrawing() != 0) return;
 
   DrawnControl* control = ControlAt(at.windowIndex, at.position);
-  if (!noFade && at.Window()->controlFades != 0 && fadeAlpha != 1 && control != nullptr) {
+  if (!noFade && WindowAt(at.windowIndex)->ControlFades() != 0 && fadeAlpha != 1 && control != nullptr) {
     // The kind's fade steps (WM_TIMER) bring the new look over the old one.
     StartControlTimer(*control, 0);
     return;

@@ -10,9 +10,10 @@
 
 namespace tk {
 
-// Where a control stands while its window has it handle one message. The
-// window index and position are true when OnEvent is called; any call that
-// reaches the application or sends a message may make them stale. The
+// Where a control stands while its window has it handle one message: the
+// control's reference (window handle and serial) with the window index and
+// position it resolved to. Those are true when OnEvent is called; any call
+// that reaches the application or sends a message may make them stale. The
 // protocol's calls below repaint other controls and so refresh the context
 // themselves; a kind that calls out on its own refreshes it with Refresh()
 // before it uses them again.
@@ -23,8 +24,8 @@ struct PaintContext {
   int present = 1;  // 1 = bring the result to the screen now; 0 = back buffer only, the caller composes
   ControlSerial serial = 0;  // the control's registration: its identity
 
-  // Finds the window again by its handle and the control by its identity;
-  // false (index and position 0) when either has gone.
+  // Resolves the reference again; false (index and position 0) when the
+  // control or its window has gone.
   bool Refresh();
   // The window's entry and the control's entry as they are now; null when
   // gone. Valid only until the next call that can reach the application or

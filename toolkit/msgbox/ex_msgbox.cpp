@@ -104,7 +104,7 @@ void InheritSkin(HWND owner) {
   // Only a window of the toolkit answers with an image: what any other
   // window answers to these numbers is its own business.
   Ex_Window* lender = WindowAt(FindWindowIndex(owner));
-  if (skin == nullptr || lender == nullptr || lender->CornerRadius() == 1) return;
+  if (skin == nullptr || lender == nullptr || lender->CornerRadius() == FramelessSkin) return;
   ImageType type = ImageTypeUnknown;
   if (GdipGetImageType(skin, &type) != Ok || type != ImageTypeBitmap) return;
   UINT width = 0;
@@ -124,12 +124,12 @@ void InheritSkin(HWND owner) {
 }
 
 void MakeButtons(HWND box, int buttonSet, int width, int height) {
-  const ButtonSetCodes codes = ButtonSetOf(buttonSet);
-  auto& buttons = SharedMsgBox().buttons;
+  MsgBoxObjects& shared = SharedMsgBox();
+  shared.codes = ButtonSetOf(buttonSet);
   for (int i = 0; i < MsgBoxButtonCount; ++i) {
-    const int code = codes[static_cast<size_t>(i)];
+    const int code = shared.codes[static_cast<size_t>(i)];
     if (code == NoButton) continue;
-    Ex_Button& button = buttons[static_cast<size_t>(i)];
+    Ex_Button& button = shared.buttons[static_cast<size_t>(i)];
     button.Create(box, ResultCaption(code), width - kCreatedOffsets[i], height - MsgBoxButtonRise, kButtonWidth,
                   kButtonHeight);
     button.Tag(std::to_string(code));
@@ -195,13 +195,14 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
   if (shared.open) return MsgBoxResultClosed;
   const OpenBox open(shared);
   shared.result = MsgBoxResultClosed;
+  shared.codes.fill(NoButton);
   shared.heldOwner = nullptr;
   // The label's tag names the owner; until the label is made below, it must
   // not name the previous box's owner.
   const std::string ownerTag = std::to_string(reinterpret_cast<std::uintptr_t>(owner));
   shared.label.Tag(ownerTag);
 
-  const int buttonSet = options.buttonSet.value_or(0);
+  const int buttonSet = options.buttonSet.value_or(MsgBoxButtonsOk);
   const std::string caption(options.caption.value_or(kDefaultCaption));
   const int iconCode = options.iconCode.value_or(0);
   const bool beep = options.beep.value_or(true);
@@ -250,7 +251,7 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
   if (IsWindow(box)) CallRoutine(options.layoutHook, box, width, height);
   if (IsWindow(box)) {
     if (iconCode != 0 && beep) MessageBeep(static_cast<UINT>(iconCode));
-    if (ButtonSetOf(buttonSet)[0] != NoButton) window.FocusControl(shared.buttons[0].GetId());
+    if (shared.codes[0] != NoButton) window.FocusControl(shared.buttons[0].GetId());
     ShowWindow(box, SW_SHOWNORMAL);
     // An owner that is disabled already (a dialog of its own is up over it)
     // is left as it is, now and when the box ends.

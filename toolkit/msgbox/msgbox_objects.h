@@ -13,8 +13,16 @@ namespace tk {
 
 struct MsgBoxObjects {
   Ex_Window window;
-  Ex_Label label;  // its tag holds the owner's handle as decimal text
-  std::array<Ex_Button, MsgBoxButtonCount> buttons;  // each tag holds its result code
+  // Its tag holds the owner's handle as decimal text, for whoever reads the
+  // box; the box itself keeps the owner as heldOwner below.
+  Ex_Label label;
+  // Each tag holds the button's result code as decimal text, as a push
+  // button that a layout hook adds carries its own; the box itself goes by
+  // codes below.
+  std::array<Ex_Button, MsgBoxButtonCount> buttons;
+  // The result code of each of the open box's own buttons, NoButton where
+  // its set has none.
+  ButtonSetCodes codes = {NoButton, NoButton, NoButton};
   int result = MsgBoxResultClosed;
   bool open = false;  // a box is being shown
   // The owner's top-level window while the box holds it disabled; null when

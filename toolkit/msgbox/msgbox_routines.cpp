@@ -1,6 +1,7 @@
 #include "toolkit/msgbox/msgbox_routines.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -43,6 +44,23 @@ Ex_Control* ControlOf(HWND window, int controlId) {
   return dynamic_cast<Ex_Control*>(ControlAt(index, FindControlPosition(index, controlId)));
 }
 
+// The result code a push button of the box closes it with: one of the box's
+// own buttons has the code it was made for, one that a layout hook added
+// the code in its tag. None for a button without a tag.
+std::optional<int> ResultOf(HWND window, int controlId) {
+  Ex_Control* button = ControlOf(window, controlId);
+  if (button == nullptr) return std::nullopt;
+  const MsgBoxObjects& shared = SharedMsgBox();
+  for (size_t i = 0; i < shared.buttons.size(); ++i) {
+    if (button == &shared.buttons[i] && shared.codes[i] != NoButton) return shared.codes[i];
+  }
+  const std::string& tag = button->Tag();
+  if (tag.empty()) return std::nullopt;
+  int code = MsgBoxResultClosed;
+  std::from_chars(tag.data(), tag.data() + tag.size(), code);
+  return code;
+}
+
 void CloseBox(HWND window) {
   ReleaseOwner();
   PostMessageA(window, WM_CLOSE, 0, 0);
@@ -74,7 +92,7 @@ void MsgBoxResize(HWND window, int width, int height) {
   auto& buttons = SharedMsgBox().buttons;
   for (int i = 0; i < MsgBoxButtonCount; ++i) {
     Ex_Button& button = buttons[static_cast<size_t>(i)];
-    if (button.Window() != window) continue;
+    if (button.Ref().Window() != window) continue;
     button.Move(static_cast<float>(width - kResizedOffsets[i]), static_cast<float>(height - MsgBoxButtonRise));
   }
 }
@@ -84,12 +102,7 @@ int MsgBoxClick(HWND window, int controlId, DrawnControl*, int kind) {
     // The caption button's own click closes the window.
     ReleaseOwner();
   } else if (kind == KindPushButton) {
-    if (Ex_Control* button = ControlOf(window, controlId); button != nullptr && !button->Tag().empty()) {
-      const std::string& tag = button->Tag();
-      int code = MsgBoxResultClosed;
-      std::from_chars(tag.data(), tag.data() + tag.size(), code);
-      SharedMsgBox().result = code;
-    }
+    if (const std::optional<int> code = ResultOf(window, controlId)) SharedMsgBox().result = *code;
     RemovePropA(window, MsgBoxIconProperty);
     CloseBox(window);
   }

@@ -9,9 +9,9 @@ namespace tk {
 void MsgBoxPaint(HWND window, GpGraphics* graphics, HDC dc, int width, int height);
 // Keeps the push buttons at the bottom right of the new size.
 void MsgBoxResize(HWND window, int width, int height);
-// A push button closes the box with its result code (its tag, when it has
-// one); the caption close button gives the owner back before it closes the
-// box.
+// A push button closes the box with its result code (a layout hook's
+// button with the code in its tag, when it has one); the caption close
+// button gives the owner back before it closes the box.
 int MsgBoxClick(HWND window, int controlId, DrawnControl* owner, int kind);
 // Esc closes the box; every other key is the window's.
 int MsgBoxKey(HWND window, int controlId, WPARAM key, LPARAM keyData);

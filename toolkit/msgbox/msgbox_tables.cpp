@@ -2,18 +2,6 @@
 
 namespace tk {
 
-ButtonSetCodes ButtonSetOf(int set) {
-  switch (set) {
-    case 0: return {MsgBoxResultOk, NoButton, NoButton};
-    case 1: return {MsgBoxResultCancel, MsgBoxResultOk, NoButton};
-    case 2: return {MsgBoxResultAbort, MsgBoxResultRetry, MsgBoxResultIgnore};
-    case 3: return {MsgBoxResultCancel, MsgBoxResultNo, MsgBoxResultYes};
-    case 4: return {MsgBoxResultNo, MsgBoxResultYes, NoButton};
-    case 5: return {MsgBoxResultCancel, MsgBoxResultRetry, NoButton};
-    default: return {NoButton, NoButton, NoButton};
-  }
-}
-
 std::string_view ResultCaption(int code) {
   switch (code) {
     case MsgBoxResultOk: return "确认";

@@ -24,6 +24,14 @@ inline constexpr int MsgBoxIconWarning = 48;
 inline constexpr int MsgBoxIconInformation = 64;
 inline constexpr int MsgBoxIconTick = 128;
 
+// Button sets, named after their buttons from left to right.
+inline constexpr int MsgBoxButtonsOk = 0;
+inline constexpr int MsgBoxButtonsOkCancel = 1;
+inline constexpr int MsgBoxButtonsIgnoreRetryAbort = 2;
+inline constexpr int MsgBoxButtonsYesNoCancel = 3;
+inline constexpr int MsgBoxButtonsYesNo = 4;
+inline constexpr int MsgBoxButtonsRetryCancel = 5;
+
 // Buttons per set; slot 0 is the first (rightmost) button.
 inline constexpr int MsgBoxButtonCount = 3;
 inline constexpr int NoButton = -1;
@@ -33,7 +41,17 @@ inline constexpr int MsgBoxButtonRise = 36;
 
 // The result codes of a set's first, second and third button (NoButton
 // where the set has none; a set outside 0-5 has no button at all).
-ButtonSetCodes ButtonSetOf(int set);
+constexpr ButtonSetCodes ButtonSetOf(int set) {
+  switch (set) {
+    case MsgBoxButtonsOk: return {MsgBoxResultOk, NoButton, NoButton};
+    case MsgBoxButtonsOkCancel: return {MsgBoxResultCancel, MsgBoxResultOk, NoButton};
+    case MsgBoxButtonsIgnoreRetryAbort: return {MsgBoxResultAbort, MsgBoxResultRetry, MsgBoxResultIgnore};
+    case MsgBoxButtonsYesNoCancel: return {MsgBoxResultCancel, MsgBoxResultNo, MsgBoxResultYes};
+    case MsgBoxButtonsYesNo: return {MsgBoxResultNo, MsgBoxResultYes, NoButton};
+    case MsgBoxButtonsRetryCancel: return {MsgBoxResultCancel, MsgBoxResultRetry, NoButton};
+    default: return {NoButton, NoButton, NoButton};
+  }
+}
 
 // The caption that carries a result code; empty outside 0-6.
 std::string_view ResultCaption(int code);

@@ -1,5 +1,6 @@
-// Delivery of messages, paint requests and application routines to the
-// drawn controls of a window, and hit-testing of their rectangles.
+// Delivery of messages, timer ticks, paint requests and application
+// routines to the drawn controls of a window, hit-testing of their
+// rectangles, and the input part's settings and lifetime.
 #include "toolkit/window/ex_window.h"
 
 #include <commctrl.h>  // after windows.h
@@ -13,22 +14,24 @@ LRESULT SendToControl(int windowIndex, int position, HWND window, UINT message, 
   const ControlEntry* entry = ControlEntryAt(windowIndex, position);
   if (entry == nullptr || entry->control == nullptr) return 0;
   DrawnControl* control = entry->control;
-  if ((force & 1) == 0 && (entry->visible == 0 || control->state.autoRedraw == 0)) return 0;
-  const ControlSerial serial = entry->serial;
-  const HWND owner = EntryAt(windowIndex)->handle;
+  if ((force & 1) == 0 && (entry->visible == 0 || control->State().autoRedraw == 0)) return 0;
+  const ControlRef target(EntryAt(windowIndex)->handle, entry->serial);
   // A caption part its window lets go meanwhile outlives this call.
   const ControlCallScope call;
   const LRESULT result = control->OnEvent(window, message, wParam, lParam, windowIndex, position, present);
   // The handler may have moved, removed or destroyed the control: its bound
   // handler runs only if it is still there, with where it is now.
-  const int index = FindWindowIndex(owner);
-  const int now = PositionOfSerial(index, serial);
-  if (now > 0) {
-    if (EventHandler handler = ControlAt(index, now)->state.events.Find(message)) {
-      handler(index, now, wParam, lParam, present);
+  if (const ControlEntry* now = target.Resolve()) {
+    if (EventHandler handler = now->control->State().events.Find(message)) {
+      handler(target.WindowIndex(), target.Position(), wParam, lParam, present);
     }
   }
   return result;
+}
+
+LRESULT SendToControl(ControlRef control, UINT message, WPARAM wParam, LPARAM lParam, int present, int force) {
+  return SendToControl(control.WindowIndex(), control.Position(), control.Window(), message, wParam, lParam, present,
+                       force);
 }
 
 int HitTest(int windowIndex, LPARAM lParam, int* id) {
@@ -51,36 +54,47 @@ int HitTest(int windowIndex, LPARAM lParam, int* id) {
   return 0;
 }
 
-WindowEntry* Ex_Window::EntryFor(HWND window) const {
-  WindowEntry* entry = EntryAt(FindWindowIndex(window));
-  return (entry != nullptr && entry->owner == this && IsAttached()) ? entry : nullptr;
+WindowRef InputRouter::Self(HWND window) const { return WindowRef(window, &window_); }
+
+ControlRef InputRouter::ControlAtPosition(int position) const {
+  const int index = window_.WindowIndex();
+  const ControlEntry* entry = ControlEntryAt(index, position);
+  return entry != nullptr ? ControlRef(EntryAt(index)->handle, entry->serial) : ControlRef();
 }
 
-ControlSerial Ex_Window::SerialAt(int position) const {
-  const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
-  return entry != nullptr ? entry->serial : 0;
+bool InputRouter::CallControlRoutine(ControlRoutine routine, WindowRef self, ControlRef control) {
+  const ControlEntry* entry = control.Resolve();
+  if (routine == nullptr || entry == nullptr) return self.Resolve() != nullptr;
+  CallRoutine(routine, self.Handle(), entry->id, entry->control, entry->kind);
+  return self.Resolve() != nullptr;
 }
 
-const ControlEntry* Ex_Window::EntryOf(ControlSerial control) const {
-  return ControlEntryAt(windowIndex_, PositionOfSerial(windowIndex_, control));
+bool InputRouter::PaintRequest(WindowRef self, ControlRef control, LPARAM state) {
+  SendToControl(control, WM_PAINT, 0, state, 1, 0);
+  return self.Resolve() != nullptr;
 }
 
-bool Ex_Window::CallControlRoutine(ControlRoutine routine, HWND window, ControlSerial control) {
-  const ControlEntry* entry = EntryOf(control);
-  if (routine == nullptr || entry == nullptr) return Alive(window);
-  CallRoutine(routine, window, entry->id, entry->control, entry->kind);
-  return Alive(window);
+void InputRouter::DeliverTimer(HWND window, UINT_PTR timerId, LPARAM lParam) {
+  // A control's timer (window index in the low word, position in the high
+  // word) goes only to the control that started it.
+  const int index = window_.WindowIndex();
+  const int position = PositionOfSerial(index, TimerOwner(index, timerId));
+  const ControlEntry* entry = ControlEntryAt(index, position);
+  if (entry == nullptr) return;
+  if (entry->visible == 0 || entry->control->State().autoRedraw == 0) {
+    // A hidden or suspended control hears no tick: its fade, blink or film
+    // stops here rather than ticking on unheard, and its next paint starts
+    // it again.
+    StopControlTimer(*entry->control);
+    return;
+  }
+  SendToControl(index, position, window, WM_TIMER, timerId, lParam);
 }
 
-bool Ex_Window::PaintRequest(HWND window, ControlSerial control, LPARAM state) {
-  SendToControl(windowIndex_, PositionOfSerial(windowIndex_, control), window, WM_PAINT, 0, state, 1, 0);
-  return Alive(window);
-}
-
-void Ex_Window::ForgetControl(ControlSerial serial, int controlId) {
-  if (focused_ == serial) focused_ = 0;
-  if (hovered_ == serial) hovered_ = 0;
-  const WindowEntry* entry = Entry();
+void InputRouter::ForgetControl(ControlRef control, int controlId) {
+  if (focused_ == control) focused_ = {};
+  if (hovered_ == control) hovered_ = {};
+  const WindowEntry* entry = window_.Entry();
   if (tooltipWindow_ != nullptr && entry != nullptr) {
     TOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
@@ -90,8 +104,8 @@ void Ex_Window::ForgetControl(ControlSerial serial, int controlId) {
   }
   // Only a press on this very control ends with it; cleared before the
   // release, which reaches the application.
-  if (pressed_ == serial) {
-    pressed_ = 0;
+  if (pressed_ == control) {
+    pressed_ = {};
     if (mouseCaptured_ == 1) {
       mouseCaptured_ = 0;
       ReleaseCapture();
@@ -99,9 +113,48 @@ void Ex_Window::ForgetControl(ControlSerial serial, int controlId) {
   }
 }
 
-bool Ex_Window::IsCaptionIcon(ControlSerial control) const {
-  const ControlEntry* entry = EntryOf(control);
-  return entry != nullptr && captionIcon_ != nullptr && entry->control == &captionIcon_->Control();
+void InputRouter::Configure(int fixedSize, int noDrag) {
+  fixedSize_ = fixedSize;
+  noDrag_ = noDrag;
+}
+
+void InputRouter::CopySettingsFrom(const InputRouter& other) {
+  accelerators_ = other.accelerators_;
+  fixedSize_ = other.fixedSize_;
+  noDrag_ = other.noDrag_;
+}
+
+void InputRouter::MakeTooltipWindow() {
+  tooltipWindow_ = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                   nullptr);
+}
+
+void InputRouter::Detach() {
+  focusCue_ = 0;
+  accelerators_.clear();
+  hovered_ = {};
+  focused_ = {};
+  pressed_ = {};
+  if (mouseCaptured_) {
+    mouseCaptured_ = 0;
+    ReleaseCapture();
+  }
+}
+
+void InputRouter::Release() {
+  if (tooltipWindow_ != nullptr) DestroyWindow(tooltipWindow_);
+  tooltipWindow_ = nullptr;
+  mouseTracking_ = 0;
+}
+
+int InputRouter::Resizable(std::optional<int> flag) {
+  if (flag) fixedSize_ = 1 - (*flag & 1);
+  return fixedSize_;
+}
+
+int InputRouter::DragLock(std::optional<int> value) {
+  if (value) noDrag_ = *value;
+  return 1 - (noDrag_ & NoBackgroundDrag);
 }
 
 }  // namespace tk

@@ -5,35 +5,37 @@
 //
 // The control contract
 // --------------------
-// Who owns what. Every piece of control state has one owner:
-//  - The window's ControlEntry (window_list.h) owns what the window decides
+// Who owns what. Every piece of control state has one home:
+//  - The window's ControlEntry (window_list.h) holds what the window decides
 //    with: the id (the smallest free in that window), the rectangle, kind
 //    code, visible and focusable flags, the position (its place in the
 //    array, which is also the z-order) and the serial. A control changes
-//    them only in its own entry (Entry()) or through the window list's
-//    services; it keeps no copies.
-//  - The control owns `state`: disabled, tooltip text, cursor, AutoRedraw
-//    and its bound event handlers.
-//  - The registration link (which window holds the control, under which
-//    serial) is written only by the window list: AppendControl sets it,
-//    RemoveControl and the control's destructor clear it. Id(),
-//    WindowIndex() and Position() are read through it, so they are always
-//    current; there is no separate owner reference: the control object
-//    itself is what the application's routines receive.
+//    them only in its own entry (Ref().Resolve()) or through the window
+//    list's services; it keeps no copies.
+//  - The control's ControlState (below, private to the control) holds what
+//    the control decides: disabled, tooltip text, cursor, AutoRedraw, its
+//    bound event handlers, its tag and its tooltip registration. The window
+//    reads it through State(); only the control writes it.
+//  - The registration link is the control's own ControlRef (window_ref.h):
+//    which window holds it, under which serial. It is written only by the
+//    window list: AppendControl sets it, RemoveControl and the control's
+//    destructor clear it. The window index, position and id are read
+//    through it, so they are always current; the control object itself is
+//    what the application's routines receive.
 //  - A serial is unique for each registration and never reused. It is the
 //    control's identity: the window tracks the focused, hovered and pressed
-//    control and each control timer by serial, because indices, positions
-//    and even ids are handed out again after a removal.
+//    control and each control timer by it, because indices, positions and
+//    even ids are handed out again after a removal.
 //
 // Delivery. A control receives nothing until it is registered and its
-// state.autoRedraw is 1 (AppendControl leaves AutoRedraw as it finds it);
+// AutoRedraw is 1 (AppendControl leaves AutoRedraw as it finds it);
 // a hidden control receives nothing either. Only forced messages
 // (WM_DESTROY on removal, MSG_SHOWN and MSG_HIDDEN) pass regardless. The
 // window calls OnEvent with the control's window index and position at
 // that moment; both may be stale as soon as OnEvent calls anything that
-// can reach the application or send a message. After such a call, find
-// the control again by identity (Position(), or FindControlBySerial) and
-// the window by its handle, and stop if either is gone.
+// can reach the application or send a message. After such a call, resolve
+// the control's reference again (Ref().Resolve(), or PaintContext::Refresh)
+// and stop if it is gone.
 //
 // Timers. A control's timer has the id windowIndex + 65536 x position on
 // its window's handle. Start and stop it with StartControlTimer and
@@ -51,18 +53,17 @@
 // control paints only into its window's back buffer, never into the
 // background bitmap, and paints nothing while its window's Redrawing is
 // set (the window is composing or fading a whole frame).
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "toolkit/core/gdiplus_api.h"
+#include "toolkit/window/window_ref.h"
 
 namespace tk {
 
 class DrawnControl;
-struct ControlEntry;
 
 // Toolkit messages to controls. MSG_CLICKED doubles as the fade-in timer id.
 inline constexpr UINT MSG_CLICKED = 444660;
@@ -84,9 +85,6 @@ inline constexpr int KindLinkLabel = 5;
 inline constexpr int KindEdit = 9;
 
 inline constexpr int ArrowCursor = 32512;
-
-// Identity of one registration of a control; 0 = none.
-using ControlSerial = std::uint64_t;
 
 // A user handler bound to one message code of one control; called after the
 // control's class handler with (window index, position, wParam, lParam, present).
@@ -116,13 +114,16 @@ class EventTable {
   std::vector<std::pair<UINT, EventHandler>> pairs_;
 };
 
-// The state a control owns and the window reads.
+// The state a control owns. The window reads the first five; the tag and
+// the tooltip registration are the control's alone.
 struct ControlState {
   int disabled = 0;
   std::string tooltipText;
   int cursor = ArrowCursor;
   int autoRedraw = 0;  // 0 suspends painting and message delivery
   EventTable events;
+  std::string tag;
+  UINT_PTR toolId = 0;  // 0 = the window's tooltip control does not know the control yet
 };
 
 // A control should leave its window (RemoveControl, which sends it
@@ -142,22 +143,18 @@ class DrawnControl {
                           int present) = 0;
   virtual void ShowTooltip(std::string_view text) = 0;
 
-  // Registration, read through the window list; all 0 / null when the
-  // control is not registered.
-  bool IsRegistered() const { return serial_ != 0; }
-  ControlSerial Serial() const { return serial_; }
-  HWND Window() const { return window_; }
-  int WindowIndex() const;
-  int Position() const;
-  int Id() const;
-  ControlEntry* Entry() const;
+  // Where the control is registered; empty when it is not.
+  const ControlRef& Ref() const { return ref_; }
+  bool IsRegistered() const { return !ref_.Empty(); }
+  const ControlState& State() const { return state_; }
 
-  ControlState state;
+ protected:
+  ControlState& MutableState() { return state_; }
 
  private:
   friend class ControlRegistry;
-  HWND window_ = nullptr;
-  ControlSerial serial_ = 0;
+  ControlRef ref_;
+  ControlState state_;
 };
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #include "toolkit/window/frame_primitives.h"
 
 #include "toolkit/core/colour.h"
+#include "toolkit/core/geometry.h"
 
 namespace tk {
 
@@ -135,6 +136,19 @@ void BlendConstant(HDC target, int x, int y, int width, int height, HDC source, 
 void ClearSurface(DibSurface& surface) {
   // GDI writes zero into all four bytes: fully transparent black.
   PatBlt(surface.Dc(), 0, 0, surface.Width(), surface.Height(), BLACKNESS);
+}
+
+void CopyArea(HDC target, HDC source, const RectF& r) {
+  BitBlt(target, Trunc(r.X), Trunc(r.Y), Trunc(r.Width), Trunc(r.Height), source, Trunc(r.X), Trunc(r.Y), SRCCOPY);
+}
+
+void DrawWholeImage(GpGraphics* graphics, GpImage* image, const RectF& dest, GpImageAttributes* attributes) {
+  UINT width = 0;
+  UINT height = 0;
+  GdipGetImageWidth(image, &width);
+  GdipGetImageHeight(image, &height);
+  GdipDrawImageRectRect(graphics, image, dest.X, dest.Y, dest.Width, dest.Height, 0, 0, static_cast<REAL>(width),
+                        static_cast<REAL>(height), UnitPixel, attributes, nullptr, nullptr);
 }
 
 }  // namespace tk

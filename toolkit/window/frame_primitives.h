@@ -60,4 +60,11 @@ void BlendConstant(HDC target, int x, int y, int width, int height, HDC source, 
 // Clears a whole surface to transparent (all four bytes zero).
 void ClearSurface(DibSurface& surface);
 
+// Copies rect (truncated to whole pixels) between two DCs of the same layout.
+void CopyArea(HDC target, HDC source, const RectF& rect);
+
+// The whole image stretched into dest, in pixel units.
+void DrawWholeImage(GpGraphics* graphics, GpImage* image, const RectF& dest,
+                    GpImageAttributes* attributes = nullptr);
+
 }  // namespace tk

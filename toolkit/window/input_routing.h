@@ -2,6 +2,7 @@
 // Message delivery to drawn controls and the hit-testing and sizing-border
 // geometry of the window procedure.
 #include "toolkit/core/gdiplus_api.h"
+#include "toolkit/window/window_ref.h"
 
 namespace tk {
 
@@ -15,6 +16,9 @@ inline int MouseY(LPARAM lParam) { return static_cast<int>(static_cast<LONG>(lPa
 // autoRedraw is on receive it. 0 for invalid indices.
 LRESULT SendToControl(int windowIndex, int position, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                       int present = 1, int force = 0);
+// The same to the control where it is now; 0 once it has gone.
+LRESULT SendToControl(ControlRef control, UINT message, WPARAM wParam, LPARAM lParam, int present = 1,
+                      int force = 0);
 
 // Topmost visible control containing the point of lParam; 0 if none.
 int HitTest(int windowIndex, LPARAM lParam, int* id = nullptr);
@@ -22,5 +26,8 @@ int HitTest(int windowIndex, LPARAM lParam, int* id = nullptr);
 // Win32 sizing edge (WMSZ_*) under the point, 0 for none; sets the sizing
 // cursor of that edge. Borders: 8 px top and left, 10 px right and bottom.
 int SizingEdge(int x, int y, int width, int height);
+
+// Starts the system's window drag, as a press on a caption would.
+void StartWindowDrag(HWND window);
 
 }  // namespace tk

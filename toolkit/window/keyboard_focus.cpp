@@ -23,108 +23,109 @@ bool SameCharacter(int a, int b) {
 
 }  // namespace
 
-void Ex_Window::ClickControl(HWND window, ControlSerial control) {
-  const int position = PositionOfSerial(windowIndex_, control);
-  if (position < 1) return;
-  SendToControl(windowIndex_, position, window, MSG_CLICKED, 0, 0);
-  if (!Alive(window) || !CallControlRoutine(onClick_, window, control)) return;
-  PaintRequest(window, control, PaintNormal);
+void InputRouter::ClickControl(WindowRef self, ControlRef control) {
+  if (control.Position() < 1) return;
+  SendToControl(control, MSG_CLICKED, 0, 0);
+  if (!self.Resolve() || !CallControlRoutine(window_.routines_.onClick, self, control)) return;
+  PaintRequest(self, control, PaintNormal);
 }
 
-void Ex_Window::OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-  const ControlSerial focused = focused_;
-  const ControlEntry* entry = EntryOf(focused);
+void InputRouter::OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+  const WindowRef self = Self(window);
+  const ControlRef focused = focused_;
+  const ControlEntry* entry = focused.Resolve();
   if (entry == nullptr) return;
-  if (onKeyDown_ != nullptr && CallRoutine(onKeyDown_, window, entry->id, key, lParam) != NotHandled) return;
+  const KeyRoutine routine = window_.routines_.onKeyDown;
+  if (routine != nullptr && CallRoutine(routine, window, entry->id, key, lParam) != NotHandled) return;
 
   // The routine may have closed the window or moved or removed the control.
-  if (!Alive(window) || (entry = EntryOf(focused)) == nullptr) return;
+  if (!self.Resolve() || (entry = focused.Resolve()) == nullptr) return;
   if (entry->kind == KindEdit) {
     if ((GetKeyState(VK_CONTROL) < 0 && IsEditShortcutKey(key)) || IsEditNavigationKey(key)) {
-      SendToControl(windowIndex_, PositionOfSerial(windowIndex_, focused), window, WM_CHAR, key, ForwardedKeyMarker);
+      SendToControl(focused, WM_CHAR, key, ForwardedKeyMarker);
     }
-  } else if ((key == VK_RETURN || key == VK_SPACE) && entry->visible != 0 && entry->control->state.disabled == 0) {
-    ClickControl(window, focused);
+  } else if ((key == VK_RETURN || key == VK_SPACE) && entry->visible != 0 && entry->control->State().disabled == 0) {
+    ClickControl(self, focused);
   }
-  if (!Alive(window)) return;
-  if (const int position = PositionOfSerial(windowIndex_, focused); position > 0) {
-    SendToControl(windowIndex_, position, window, WM_KEYDOWN, key, lParam);
-  }
+  if (!self.Resolve()) return;
+  if (focused.Position() > 0) SendToControl(focused, WM_KEYDOWN, key, lParam);
 }
 
-bool Ex_Window::BlurControl(HWND window, ControlSerial control) {
-  const ControlEntry* entry = EntryOf(control);
+bool InputRouter::BlurControl(WindowRef self, ControlRef control) {
+  const ControlEntry* entry = control.Resolve();
   if (entry == nullptr || entry->visible == 0) return true;
-  return PaintRequest(window, control, PaintFocusLost) && CallControlRoutine(onBlur_, window, control);
+  return PaintRequest(self, control, PaintFocusLost) && CallControlRoutine(window_.routines_.onBlur, self, control);
 }
 
-int Ex_Window::NextTabPosition() const {
-  const WindowEntry* entry = Entry();
+int InputRouter::NextTabPosition() const {
+  const WindowEntry* entry = window_.Entry();
   if (entry == nullptr) return 0;
   const int count = static_cast<int>(entry->controls.size());
-  const int focused = FocusedPosition();
+  const int focused = focused_.Position();
   // One full cycle at most; the focused control itself comes last.
   for (int step = 1; step <= count; ++step) {
     const int position = (focused + step - 1) % count + 1;
     const ControlEntry& c = entry->controls[static_cast<size_t>(position - 1)];
-    if (c.visible != 0 && c.control != nullptr && c.control->state.disabled == 0 && c.focusable != 0 &&
-        c.kind != KindCaptionButton && !IsCaptionIcon(c.serial)) {
+    if (c.visible != 0 && c.control != nullptr && c.control->State().disabled == 0 && c.focusable != 0 &&
+        c.kind != KindCaptionButton && !window_.caption_.IsIcon(ControlRef(entry->handle, c.serial))) {
       return position;
     }
   }
   return 0;
 }
 
-void Ex_Window::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
+void InputRouter::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
   if (key != VK_TAB) {
-    RouteKeyToFocused(onKeyUp_, window, WM_KEYUP, key, lParam);
+    RouteKeyToFocused(window_.routines_.onKeyUp, window, WM_KEYUP, key, lParam);
     return;
   }
   if (GetKeyState(VK_CONTROL) < 0) return;
 
-  const ControlSerial next = SerialAt(NextTabPosition());
-  const ControlSerial previous = focused_;
-  if (!BlurControl(window, previous)) return;
-  if (EntryOf(next) == nullptr) {
-    focused_ = 0;
+  const WindowRef self = Self(window);
+  const ControlRef next = ControlAtPosition(NextTabPosition());
+  const ControlRef previous = focused_;
+  if (!BlurControl(self, previous)) return;
+  if (next.Resolve() == nullptr) {
+    focused_ = {};
     return;
   }
   focused_ = next;
   focusCue_ = 1;
-  if (!PaintRequest(window, next, PaintNormal)) return;
-  if (!CallControlRoutine(onFocus_, window, next)) return;
-  TakeKeyboardFocus(window);
+  if (!PaintRequest(self, next, PaintNormal)) return;
+  if (!CallControlRoutine(window_.routines_.onFocus, self, next)) return;
+  TakeKeyboardFocus(self);
 }
 
-void Ex_Window::OnChar(HWND window, WPARAM character, LPARAM lParam) {
-  RouteKeyToFocused(onChar_, window, WM_CHAR, character, lParam);
+void InputRouter::OnChar(HWND window, WPARAM character, LPARAM lParam) {
+  RouteKeyToFocused(window_.routines_.onChar, window, WM_CHAR, character, lParam);
 }
 
-void Ex_Window::RouteKeyToFocused(KeyRoutine routine, HWND window, UINT message, WPARAM key, LPARAM lParam) {
-  const ControlSerial focused = focused_;
-  const ControlEntry* entry = EntryOf(focused);
+void InputRouter::RouteKeyToFocused(KeyRoutine routine, HWND window, UINT message, WPARAM key, LPARAM lParam) {
+  const WindowRef self = Self(window);
+  const ControlRef focused = focused_;
+  const ControlEntry* entry = focused.Resolve();
   if (entry == nullptr) return;
   if (routine != nullptr && CallRoutine(routine, window, entry->id, key, lParam) != NotHandled) return;
   // The routine may have closed the window or moved the control.
-  if (!Alive(window)) return;
-  if (const int position = PositionOfSerial(windowIndex_, focused); position > 0) {
-    SendToControl(windowIndex_, position, window, message, key, lParam);
-  }
+  if (!self.Resolve()) return;
+  if (focused.Position() > 0) SendToControl(focused, message, key, lParam);
 }
 
-void Ex_Window::OnSysKeyDown(HWND window, WPARAM key, LPARAM) {
+void InputRouter::OnSysKeyDown(HWND window, WPARAM key, LPARAM) {
   // A copy: the click may change the table.
   const std::vector<Accelerator> table = accelerators_;
+  const int index = window_.WindowIndex();
   for (const Accelerator& accelerator : table) {
     if (!SameCharacter(accelerator.character, static_cast<int>(key))) continue;
-    const ControlEntry* entry = ControlEntryAt(windowIndex_, FindControlPosition(windowIndex_, accelerator.controlId));
-    if (entry == nullptr || entry->visible == 0 || entry->control->state.disabled != 0) continue;
-    ClickControl(window, entry->serial);
+    const int position = FindControlPosition(index, accelerator.controlId);
+    const ControlEntry* entry = ControlEntryAt(index, position);
+    if (entry == nullptr || entry->visible == 0 || entry->control->State().disabled != 0) continue;
+    ClickControl(Self(window), ControlAtPosition(position));
     return;
   }
 }
 
-int Ex_Window::SetAccelerator(int controlId, int character) {
+int InputRouter::SetAccelerator(int controlId, int character) {
   for (auto it = accelerators_.begin(); it != accelerators_.end(); ++it) {
     if (it->controlId != controlId) continue;
     if (character == 0) {
@@ -139,44 +140,51 @@ int Ex_Window::SetAccelerator(int controlId, int character) {
   return 1;
 }
 
-int Ex_Window::FocusControl(int controlId) {
-  const int position = FindControlPosition(windowIndex_, controlId);
-  const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
+bool InputRouter::HasAccelerator(int controlId) const {
+  for (const Accelerator& accelerator : accelerators_) {
+    if (accelerator.controlId == controlId) return true;
+  }
+  return false;
+}
+
+int InputRouter::FocusControl(int controlId) {
+  const int index = window_.WindowIndex();
+  const int position = FindControlPosition(index, controlId);
+  const ControlEntry* entry = ControlEntryAt(index, position);
   if (entry == nullptr) return 0;
-  if (entry->control->state.disabled != 0 || entry->focusable == 0) return 0;
-  const ControlSerial target = entry->serial;
-  const HWND window = Entry()->handle;
-  const ControlSerial previous = focused_;
+  if (entry->control->State().disabled != 0 || entry->focusable == 0) return 0;
+  const ControlRef target = ControlAtPosition(position);
+  const WindowRef self = Self(window_.Entry()->handle);
+  const ControlRef previous = focused_;
   focused_ = target;
   hovered_ = target;
-  if (previous != target && previous != 0) {
-    if (const ControlEntry* old = EntryOf(previous); old != nullptr && old->visible != 0) {
-      if (!PaintRequest(window, previous, PaintFocusLost)) return 0;
+  if (previous != target && !previous.Empty()) {
+    if (const ControlEntry* old = previous.Resolve(); old != nullptr && old->visible != 0) {
+      if (!PaintRequest(self, previous, PaintFocusLost)) return 0;
     }
   }
-  if (!PaintRequest(window, target, PaintNormal)) return 0;
-  return PositionOfSerial(windowIndex_, target);
+  if (!PaintRequest(self, target, PaintNormal)) return 0;
+  return target.Position();
 }
 
-LRESULT Ex_Window::OnActivateMessage(const Message& m) {
+void InputRouter::OnActivate(HWND window, WPARAM wParam) {
   // The focused control survives deactivation, so the focus comes back.
-  if (const ControlSerial focused = focused_; focused != 0) {
-    const bool active = LOWORD(m.wParam) != WA_INACTIVE;
-    if (PaintRequest(m.window, focused, active ? PaintNormal : PaintFocusLost)) {
-      CallControlRoutine(active ? onFocus_ : onBlur_, m.window, focused);
-    }
+  const ControlRef focused = focused_;
+  if (focused.Empty()) return;
+  const bool active = LOWORD(wParam) != WA_INACTIVE;
+  const WindowRef self = Self(window);
+  if (PaintRequest(self, focused, active ? PaintNormal : PaintFocusLost)) {
+    CallControlRoutine(active ? window_.routines_.onFocus : window_.routines_.onBlur, self, focused);
   }
-  return DefaultProcessing(m);
 }
 
-LRESULT Ex_Window::OnKillFocusMessage(const Message& m) {
-  const ControlSerial focused = focused_;
-  const ControlEntry* entry = EntryOf(focused);
-  if (entry != nullptr && GetActiveWindow() == m.window && entry->control->state.disabled == 0) {
-    focused_ = 0;
-    PaintRequest(m.window, focused, PaintFocusLost);
+void InputRouter::OnKillFocus(HWND window) {
+  const ControlRef focused = focused_;
+  const ControlEntry* entry = focused.Resolve();
+  if (entry != nullptr && GetActiveWindow() == window && entry->control->State().disabled == 0) {
+    focused_ = {};
+    PaintRequest(Self(window), focused, PaintFocusLost);
   }
-  return DefaultProcessing(m);
 }
 
 }  // namespace tk

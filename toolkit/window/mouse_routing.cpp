@@ -1,5 +1,5 @@
 // Mouse input: hover, press, capture and click of the drawn controls, window
-// drag and sizing borders, the caption icon's system menu.
+// drag and sizing borders.
 #include <windowsx.h>
 
 #include "toolkit/window/ex_window.h"
@@ -12,10 +12,9 @@ constexpr int kCaptionDoubleClickBand = 25;
 
 void ShowStockCursor(int id) { SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(id))); }
 
-// Starts the system's window drag, as a press on a caption would.
-void StartWindowDrag(HWND window) { SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0); }
-
 }  // namespace
+
+void StartWindowDrag(HWND window) { SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0); }
 
 int SizingEdge(int x, int y, int width, int height) {
   int edge = 0;
@@ -45,228 +44,205 @@ int SizingEdge(int x, int y, int width, int height) {
   return edge;
 }
 
-int Ex_Window::HandleSizingBorder(HWND window, UINT message, LPARAM lParam) {
+int InputRouter::HandleSizingBorder(HWND window, UINT message, LPARAM lParam) {
   if (fixedSize_ != 0 || mouseCaptured_ != 0) return 0;
   if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN) return 0;
   if (IsZoomed(window)) return 0;
-  const int edge = SizingEdge(MouseX(lParam), MouseY(lParam), size_.cx, size_.cy);
+  const SIZE size = window_.frame_.Size();
+  const int edge = SizingEdge(MouseX(lParam), MouseY(lParam), size.cx, size.cy);
   if (edge == 0) return 0;
-  if (hovered_ != 0 && !PaintRequest(window, hovered_, PaintAfterSizingHover)) return 1;
+  if (!hovered_.Empty() && !PaintRequest(Self(window), hovered_, PaintAfterSizingHover)) return 1;
   if (message == WM_LBUTTONDOWN) SendMessageA(window, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(edge), 0);
   return 1;
 }
 
-bool Ex_Window::TakeKeyboardFocus(HWND window) {
+bool InputRouter::TakeKeyboardFocus(WindowRef self) {
   // SetFocus itself tells the previous owner (WM_KILLFOCUS).
-  if (GetFocus() != window) SetFocus(window);
-  return Alive(window);
+  if (GetFocus() != self.Handle()) SetFocus(self.Handle());
+  return self.Resolve() != nullptr;
 }
 
-void Ex_Window::ShowSystemMenu(HWND window, LPARAM lParam) {
-  const WindowEntry* entry = EntryFor(window);
-  if (entry == nullptr) return;
-  const RECT frame = entry->windowRect;
-  StartWindowDrag(window);
-  if (!Alive(window)) return;
-  TrackPopupMenu(systemMenu_, 0, frame.left + MouseX(lParam) + 5, frame.top + MouseY(lParam) + 10, 0, window,
-                 nullptr);
-  if (Alive(window)) StartWindowDrag(window);
-}
-
-void Ex_Window::ShowTooltipOf(ControlSerial control) {
-  const ControlEntry* entry = EntryOf(control);
+void InputRouter::ShowTooltipOf(ControlRef control) {
+  const ControlEntry* entry = control.Resolve();
   if (entry == nullptr || entry->control == nullptr) return;
   DrawnControl* target = entry->control;
-  if (!target->state.tooltipText.empty()) target->ShowTooltip(target->state.tooltipText);
+  if (!target->State().tooltipText.empty()) target->ShowTooltip(target->State().tooltipText);
 }
 
-void Ex_Window::CancelPress(HWND window) {
-  const ControlSerial pressed = pressed_;
-  pressed_ = 0;
+void InputRouter::CancelPress(WindowRef self) {
+  const ControlRef pressed = pressed_;
+  pressed_ = {};
   mouseCaptured_ = 0;
   // Its pressed look goes.
-  if (pressed != 0) PaintRequest(window, pressed, PaintNormal);
+  if (!pressed.Empty()) PaintRequest(self, pressed, PaintNormal);
 }
 
-LRESULT Ex_Window::OnCaptureChanged(const Message& m) {
+void InputRouter::OnCaptureChanged(HWND window, HWND gaining) {
   // A modal box or menu took the mouse in the middle of a press: the press
   // ends without a click, so hover and the next click work afterwards.
-  if (mouseCaptured_ != 0 && reinterpret_cast<HWND>(m.lParam) != m.window) CancelPress(m.window);
-  return DefaultProcessing(m);
+  if (mouseCaptured_ != 0 && gaining != window) CancelPress(Self(window));
 }
 
-ControlSerial Ex_Window::RouteCapturedMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const ControlSerial pressed = pressed_;
-  SendToControl(windowIndex_, PositionOfSerial(windowIndex_, pressed), window, message, wParam, lParam);
-  if (message != WM_LBUTTONUP || !Alive(window)) return 0;
+ControlRef InputRouter::RouteCapturedMouse(WindowRef self, UINT message, WPARAM wParam, LPARAM lParam) {
+  const ControlRef pressed = pressed_;
+  SendToControl(pressed, message, wParam, lParam);
+  if (message != WM_LBUTTONUP || !self.Resolve()) return {};
 
   // Cleared before any call-out: releasing the capture already reaches the
   // application, and a click routine may open a modal box or close the window.
-  pressed_ = 0;
+  pressed_ = {};
   mouseCaptured_ = 0;
   ReleaseCapture();
-  if (!Alive(window)) return 0;
-  const ControlSerial hit = SerialAt(HitTest(windowIndex_, lParam));
-  if (hit == 0 || hit != pressed) return hit;
-  SendToControl(windowIndex_, PositionOfSerial(windowIndex_, hit), window, MSG_CLICKED, 0, 0);
-  if (!Alive(window)) return 0;
-  if (IsCaptionIcon(hit)) ShowSystemMenu(window, lParam);
-  if (!Alive(window)) return 0;
-  CallControlRoutine(onClick_, window, hit);
+  if (!self.Resolve()) return {};
+  const ControlRef hit = ControlAtPosition(HitTest(self.Index(), lParam));
+  if (hit.Empty() || hit != pressed) return hit;
+  SendToControl(hit, MSG_CLICKED, 0, 0);
+  if (!self.Resolve()) return {};
+  if (window_.caption_.IsIcon(hit)) window_.caption_.ShowSystemMenu(self.Handle(), lParam);
+  if (!self.Resolve()) return {};
+  CallControlRoutine(window_.routines_.onClick, self, hit);
   return hit;
 }
 
-void Ex_Window::PressControl(HWND window, ControlSerial target) {
+void InputRouter::PressControl(WindowRef self, ControlRef target) {
   focusCue_ = 0;
   mouseCaptured_ = 1;
   pressed_ = target;
-  SetCapture(window);
-  if (!Alive(window)) return;
-  const ControlSerial previous = focused_;
-  if (previous != target && !BlurControl(window, previous)) return;
-  if (EntryOf(target) == nullptr) return;
+  SetCapture(self.Handle());
+  if (!self.Resolve()) return;
+  const ControlRef previous = focused_;
+  if (previous != target && !BlurControl(self, previous)) return;
+  if (target.Resolve() == nullptr) return;
   focused_ = target;
-  if (!CallControlRoutine(onFocus_, window, target)) return;
-  TakeKeyboardFocus(window);
+  if (!CallControlRoutine(window_.routines_.onFocus, self, target)) return;
+  TakeKeyboardFocus(self);
 }
 
-ControlSerial Ex_Window::RouteMouseTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (redrawing_ != 0 || HandleSizingBorder(window, message, lParam) == 1) return 0;
-  if (!Alive(window)) return 0;
-  if (mouseCaptured_ != 0) return RouteCapturedMouse(window, message, wParam, lParam);
+ControlRef InputRouter::RouteMouseTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WindowRef self = Self(window);
+  if (window_.frame_.Redrawing() != 0 || HandleSizingBorder(window, message, lParam) == 1) return {};
+  if (!self.Resolve()) return {};
+  if (mouseCaptured_ != 0) return RouteCapturedMouse(self, message, wParam, lParam);
 
   // Every routine and message below may close windows or remove controls:
-  // after each, the window is found by its handle and controls by identity.
-  ControlSerial target = SerialAt(HitTest(windowIndex_, lParam));
-  const ControlSerial previous = hovered_;
-  if (target != previous && previous != 0) {
-    hovered_ = 0;
-    if (const ControlEntry* left = EntryOf(previous); left != nullptr && left->visible != 0) {
-      if (!PaintRequest(window, previous, PaintMouseLeft)) return 0;
-      if (!CallControlRoutine(onMouseLeave_, window, previous)) return 0;
-      target = SerialAt(HitTest(windowIndex_, lParam));
+  // after each, the window and the controls are resolved again.
+  ControlRef target = ControlAtPosition(HitTest(self.Index(), lParam));
+  const ControlRef previous = hovered_;
+  if (target != previous && !previous.Empty()) {
+    hovered_ = {};
+    if (const ControlEntry* left = previous.Resolve(); left != nullptr && left->visible != 0) {
+      if (!PaintRequest(self, previous, PaintMouseLeft)) return {};
+      if (!CallControlRoutine(window_.routines_.onMouseLeave, self, previous)) return {};
+      target = ControlAtPosition(HitTest(self.Index(), lParam));
     }
   }
 
-  if (target == 0) {
+  if (target.Empty()) {
     if (message == WM_LBUTTONDOWN) {
-      if (!TakeKeyboardFocus(window)) return 0;
-      if ((noDrag_ & 1) == 0) StartWindowDrag(window);
+      if (!TakeKeyboardFocus(self)) return {};
+      if (DragsOnBackground()) StartWindowDrag(window);
     }
-    if (Alive(window)) hovered_ = 0;
-    return 0;
+    if (self.Resolve()) hovered_ = {};
+    return {};
   }
 
   if (message == WM_LBUTTONDOWN) {
-    const ControlEntry* entry = EntryOf(target);
-    if (entry->focusable != 0 && entry->control->state.disabled == 0) {
-      PressControl(window, target);
-    } else if ((noDrag_ & 1) == 0) {
+    const ControlEntry* entry = target.Resolve();
+    if (entry->focusable != 0 && entry->control->State().disabled == 0) {
+      PressControl(self, target);
+    } else if (DragsOnBackground()) {
       StartWindowDrag(window);
     }
-    if (!Alive(window)) return 0;
+    if (!self.Resolve()) return {};
   }
-  if (EntryOf(target) != nullptr) {
-    SendToControl(windowIndex_, PositionOfSerial(windowIndex_, target), window, message, wParam, lParam);
-    if (!Alive(window)) return 0;
+  if (target.Resolve() != nullptr) {
+    SendToControl(target, message, wParam, lParam);
+    if (!self.Resolve()) return {};
   }
-  const ControlEntry* entry = EntryOf(target);
+  const ControlEntry* entry = target.Resolve();
   if (entry == nullptr) {
-    hovered_ = 0;
-    return 0;
+    hovered_ = {};
+    return {};
   }
-  const int cursor = entry->control->state.cursor;
+  const int cursor = entry->control->State().cursor;
   if (cursor != 0 && cursor != ArrowCursor) ShowStockCursor(cursor);
   hovered_ = target;
   if (message == WM_MOUSEMOVE && target != previous) {
-    if (!CallControlRoutine(onMouseEnter_, window, target)) return 0;
+    if (!CallControlRoutine(window_.routines_.onMouseEnter, self, target)) return {};
     ShowTooltipOf(target);
   }
   return target;
 }
 
-void Ex_Window::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* hit) {
-  const ControlSerial target = RouteMouseTo(window, message, wParam, lParam);
-  if (hit != nullptr) *hit = Alive(window) ? PositionOfSerial(windowIndex_, target) : 0;
+void InputRouter::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* hit) {
+  const ControlRef target = RouteMouseTo(window, message, wParam, lParam);
+  if (hit != nullptr) *hit = Self(window).Resolve() ? target.Position() : 0;
 }
 
-void Ex_Window::RouteScreenMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const WindowEntry* entry = Entry();
-  if (entry == nullptr) return;
-  const int x = GET_X_LPARAM(lParam) - entry->windowRect.left;
-  const int y = GET_Y_LPARAM(lParam) - entry->windowRect.top;
-  const int position = HitTest(windowIndex_, MAKELPARAM(x, y));
-  if (position > 0) SendToControl(windowIndex_, position, window, message, wParam, lParam, 0);
+void InputRouter::RouteScreenMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window_.Entry() == nullptr) return;
+  const RECT frame = window_.frame_.WindowRect();
+  const int x = GET_X_LPARAM(lParam) - frame.left;
+  const int y = GET_Y_LPARAM(lParam) - frame.top;
+  const int index = window_.WindowIndex();
+  const int position = HitTest(index, MAKELPARAM(x, y));
+  if (position > 0) SendToControl(index, position, window, message, wParam, lParam, 0);
 }
 
-LRESULT Ex_Window::OnMouseMoveMessage(const Message& m) {
+void InputRouter::OnMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
   if ((mouseTracking_ & 1) == 0) {
-    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m.window, 0};
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
     mouseTracking_ = TrackMouseEvent(&track) ? 1 : 0;
   }
-  RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
-  return DefaultProcessing(m);
+  RouteMouseTo(window, WM_MOUSEMOVE, wParam, lParam);
 }
 
-LRESULT Ex_Window::OnLButtonDown(const Message& m) {
-  const ControlSerial hit = RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
-  if (!Alive(m.window)) return DefaultProcessing(m);
-  const bool doubleClick = m.wParam == DoubleClickMarker;
-  if (hit == 0) {
-    if (doubleClick && MouseY(m.lParam) < kCaptionDoubleClickBand && (captionButtons_ & CaptionMaximiseBit)) {
-      StartWindowDrag(m.window);
-      PostMessageA(m.window, WM_SYSCOMMAND, IsZoomed(m.window) ? SC_RESTORE : SC_MAXIMIZE, 0);
-      StartWindowDrag(m.window);
+void InputRouter::OnLButtonDown(HWND window, WPARAM wParam, LPARAM lParam) {
+  const WindowRef self = Self(window);
+  const ControlRef hit = RouteMouseTo(window, WM_LBUTTONDOWN, wParam, lParam);
+  if (!self.Resolve()) return;
+  const bool doubleClick = wParam == DoubleClickMarker;
+  if (hit.Empty()) {
+    if (doubleClick && MouseY(lParam) < kCaptionDoubleClickBand && window_.caption_.Has(CaptionMaximiseBit)) {
+      StartWindowDrag(window);
+      PostMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, 0);
+      StartWindowDrag(window);
     }
   } else if (doubleClick) {
-    SendToControl(windowIndex_, PositionOfSerial(windowIndex_, hit), m.window, WM_LBUTTONDBLCLK, m.wParam, m.lParam);
-    if (Alive(m.window)) CallControlRoutine(onDoubleClick_, m.window, hit);
+    SendToControl(hit, WM_LBUTTONDBLCLK, wParam, lParam);
+    if (self.Resolve()) CallControlRoutine(window_.routines_.onDoubleClick, self, hit);
   } else {
-    CallControlRoutine(onMouseDown_, m.window, hit);
+    CallControlRoutine(window_.routines_.onMouseDown, self, hit);
   }
-  return DefaultProcessing(m);
 }
 
-LRESULT Ex_Window::OnLButtonUp(const Message& m) {
-  const ControlSerial hit = RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
+void InputRouter::OnLButtonUp(HWND window, WPARAM wParam, LPARAM lParam) {
+  const WindowRef self = Self(window);
+  const ControlRef hit = RouteMouseTo(window, WM_LBUTTONUP, wParam, lParam);
   // The click routine may have changed the window; the hit must still be there.
-  if (hit != 0 && Alive(m.window)) CallControlRoutine(onMouseUp_, m.window, hit);
-  return DefaultProcessing(m);
+  if (!hit.Empty() && self.Resolve()) CallControlRoutine(window_.routines_.onMouseUp, self, hit);
 }
 
-LRESULT Ex_Window::OnLButtonDblClk(const Message& m) {
-  SendMessageA(m.window, WM_LBUTTONDOWN, DoubleClickMarker, m.lParam);
-  return 0;
+void InputRouter::OnRButtonDown(HWND window, WPARAM wParam, LPARAM lParam) {
+  const WindowRef self = Self(window);
+  const ControlRef hit = RouteMouseTo(window, WM_RBUTTONDOWN, wParam, lParam);
+  if (hit.Empty() || !self.Resolve()) return;
+  if (window_.caption_.IsIcon(hit)) window_.caption_.ShowSystemMenu(window, lParam);
+  if (self.Resolve()) CallControlRoutine(window_.routines_.onRightDown, self, hit);
 }
 
-LRESULT Ex_Window::OnRButtonDown(const Message& m) {
-  const ControlSerial hit = RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
-  if (hit != 0 && Alive(m.window)) {
-    if (IsCaptionIcon(hit)) ShowSystemMenu(m.window, m.lParam);
-    if (Alive(m.window)) CallControlRoutine(onRightDown_, m.window, hit);
-  }
-  return DefaultProcessing(m);
+void InputRouter::OnRButtonUp(HWND window, WPARAM wParam, LPARAM lParam) {
+  const WindowRef self = Self(window);
+  const ControlRef hit = RouteMouseTo(window, WM_RBUTTONUP, wParam, lParam);
+  if (!hit.Empty() && self.Resolve()) CallControlRoutine(window_.routines_.onRightUp, self, hit);
 }
 
-LRESULT Ex_Window::OnRButtonUp(const Message& m) {
-  const ControlSerial hit = RouteMouseTo(m.window, m.message, m.wParam, m.lParam);
-  if (hit != 0 && Alive(m.window)) CallControlRoutine(onRightUp_, m.window, hit);
-  return DefaultProcessing(m);
-}
-
-LRESULT Ex_Window::OnMouseWheelMessage(const Message& m) {
-  RouteScreenMouse(m.window, m.message, m.wParam, m.lParam);
-  return DefaultProcessing(m);
-}
-
-LRESULT Ex_Window::OnMouseLeaveMessage(const Message& m) {
+void InputRouter::OnMouseLeave(HWND window) {
   mouseTracking_ = 0;
-  if (hovered_ != 0) {
-    const ControlSerial hovered = hovered_;
-    hovered_ = 0;
-    if (PaintRequest(m.window, hovered, PaintMouseLeft)) ReleaseCapture();
-  }
-  return DefaultProcessing(m);
+  if (hovered_.Empty()) return;
+  const ControlRef hovered = hovered_;
+  hovered_ = {};
+  if (PaintRequest(Self(window), hovered, PaintMouseLeft)) ReleaseCapture();
 }
 
 }  // namespace tk

@@ -23,4 +23,25 @@ using MessageRoutine = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPA
 using PaintRoutine = void (*)(HWND window, GpGraphics* graphics, HDC dc, int width, int height);
 using ResizeRoutine = void (*)(HWND window, int width, int height);
 
+// The routines the application installed on one window (SetOn...).
+struct WindowRoutines {
+  ControlRoutine onMouseEnter = nullptr;
+  ControlRoutine onMouseLeave = nullptr;
+  ControlRoutine onMouseDown = nullptr;
+  ControlRoutine onMouseUp = nullptr;
+  ControlRoutine onClick = nullptr;
+  ControlRoutine onDoubleClick = nullptr;
+  ControlRoutine onRightDown = nullptr;
+  ControlRoutine onRightUp = nullptr;
+  ControlRoutine onFocus = nullptr;
+  ControlRoutine onBlur = nullptr;
+  KeyRoutine onKeyDown = nullptr;
+  KeyRoutine onKeyUp = nullptr;
+  KeyRoutine onChar = nullptr;
+  MessageRoutine onMessage = nullptr;
+  PaintRoutine onPaintBackground = nullptr;
+  PaintRoutine onPaintOverlay = nullptr;
+  ResizeRoutine onResize = nullptr;
+};
+
 }  // namespace tk

@@ -39,41 +39,27 @@ void ReportFadeStep(HWND window, int alpha) {
 }
 }  // namespace detail
 
-void Ex_Window::OnTimer(HWND window, UINT_PTR timerId, LPARAM lParam) {
-  if (timerId == FadeInTimerId) {
-    FadeInTick(window);
-    return;
-  }
-  if (redrawing_ & 1) return;
-  // A control's timer (window index in the low word, position in the high
-  // word) goes only to the control that started it.
-  const ControlSerial owner = TimerOwner(windowIndex_, timerId);
-  const int position = PositionOfSerial(windowIndex_, owner);
-  const ControlEntry* entry = ControlEntryAt(windowIndex_, position);
-  if (entry == nullptr) return;
-  if (entry->visible == 0 || entry->control->state.autoRedraw == 0) {
-    // A hidden or suspended control hears no tick: its fade, blink or film
-    // stops here rather than ticking on unheard, and its next paint starts
-    // it again.
-    StopControlTimer(*entry->control);
-    return;
-  }
-  SendToControl(windowIndex_, position, window, WM_TIMER, timerId, lParam);
+int WindowFades::ControlFades(std::optional<int> flag) {
+  if (window_.Entry() == nullptr) return 0;
+  if (flag) controlFades_ = *flag;
+  return controlFades_;
 }
 
-void Ex_Window::FadeInTick(HWND window) {
-  WindowEntry* entry = EntryFor(window);
+void WindowFades::FadeInTick(HWND window) {
+  const WindowRef self(window, &window_);
+  FrameComposer& frame = window_.frame_;
+  WindowEntry* entry = self.Resolve();
   if (entry == nullptr) return;
-  const int width = size_.cx;
-  const int height = size_.cy;
+  const int width = frame.Size().cx;
+  const int height = frame.Size().cy;
   if (entry->Layered()) {
     // The previous tick's blend becomes visible now.
     PushLayered(window, entry->present.Dc(), width, height);
-    if ((entry = EntryFor(window)) == nullptr) return;
+    if ((entry = self.Resolve()) == nullptr) return;
   }
   if (fadeAlpha_ > 254) {
-    redrawing_ = 0;
-    fadingIn_ = false;
+    frame.SetRedrawing(0);
+    frame.SetFadingIn(false);
     KillTimer(window, FadeInTimerId);
     fadeAlpha_ = 0;
     return;
@@ -84,18 +70,25 @@ void Ex_Window::FadeInTick(HWND window) {
   detail::ReportFadeStep(window, fadeAlpha_);
 }
 
-void Ex_Window::SlideFrame(HWND window, DibSurface& source, DibSurface& target, int alpha, int offset, int type,
-                           int span) {
+void WindowFades::OnClose(HWND window) {
+  if (closeFade_ != CloseAtOnce) RunCloseAnimation(window);
+}
+
+void WindowFades::SlideFrame(HWND window, DibSurface& source, DibSurface& target, int alpha, int offset, int span) {
   const int width = target.Width();
   const int height = target.Height();
   const int lines = span - offset;
   for (int l = 1; l <= lines; ++l) {
     // The last 100 lines fade out.
     const int a = l < lines - 100 ? alpha : Trunc(alpha / 100.0 * (lines - l));
-    switch (type) {
-      case 3: BlendConstant(target.Dc(), width - l, 0, 1, height, source.Dc(), width - l, 0, 1, height, a); break;
-      case 4: BlendConstant(target.Dc(), l, 0, 1, height, source.Dc(), l, 0, 1, height, a); break;
-      case 5: BlendConstant(target.Dc(), 0, height - l, width, 1, source.Dc(), 0, height - l, width, 1, a); break;
+    switch (closeFade_) {
+      case CloseSlideKeepRight:
+        BlendConstant(target.Dc(), width - l, 0, 1, height, source.Dc(), width - l, 0, 1, height, a);
+        break;
+      case CloseSlideKeepLeft: BlendConstant(target.Dc(), l, 0, 1, height, source.Dc(), l, 0, 1, height, a); break;
+      case CloseSlideKeepBottom:
+        BlendConstant(target.Dc(), 0, height - l, width, 1, source.Dc(), 0, height - l, width, 1, a);
+        break;
       default: BlendConstant(target.Dc(), 0, l, width, 1, source.Dc(), 0, l, width, 1, a); break;
     }
   }
@@ -103,38 +96,41 @@ void Ex_Window::SlideFrame(HWND window, DibSurface& source, DibSurface& target, 
   PushLayered(window, target.Dc(), width, height);
 }
 
-void Ex_Window::RunCloseAnimation(HWND window) {
-  WindowEntry* entry = EntryFor(window);
+void WindowFades::RunCloseAnimation(HWND window) {
+  const WindowRef self(window, &window_);
+  FrameComposer& composer = window_.frame_;
+  WindowEntry* entry = self.Resolve();
   if (entry == nullptr) return;
-  const int width = entry->windowRect.right - entry->windowRect.left;
-  const int height = entry->windowRect.bottom - entry->windowRect.top;
-  redrawing_ = 1;
+  const RECT bounds = composer.WindowRect();
+  const int width = bounds.right - bounds.left;
+  const int height = bounds.bottom - bounds.top;
+  composer.SetRedrawing(1);
 
   if (!entry->Layered()) {
     // An opaque window becomes layered for the animation; the style change
     // reaches the application, which may close the window there and then.
     entry->present.Make(entry->windowDc.get(), width, height);
     SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_LAYERED);
-    if ((entry = EntryFor(window)) == nullptr) return;
+    if ((entry = self.Resolve()) == nullptr) return;
     BlendConstant(entry->present.Dc(), 5, 5, width - 10, height - 10, entry->backBuffer.Dc(), 5, 5, width - 10,
                   height - 10, 255);
-    entry->opacity = 255;
+    composer.BecomeLayered(255);
   }
 
   DibSurface frame;
   frame.Make(entry->windowDc.get(), width, height);
-  const int a = entry->opacity;
+  const int a = composer.Opacity(std::nullopt);
   // Every push may reach the application too; the animation ends with the window.
   const auto step = [&](int alpha, auto draw) {
-    WindowEntry* now = EntryFor(window);
+    WindowEntry* now = self.Resolve();
     if (now == nullptr) return false;
     ClearSurface(frame);
     draw(now->present, alpha);
-    return Alive(window);
+    return self.Resolve() != nullptr;
   };
 
   bool alive = true;
-  if (closeFade_ == 1) {
+  if (closeFade_ == CloseFadeOut) {
     for (int j = 1; alive && j <= kSteps; ++j) {
       alive = step(a - (a / kSteps) * (j - 1), [&](DibSurface& source, int alpha) {
         BlendWhole(frame, source.Dc(), width, height, alpha, window);
@@ -142,7 +138,7 @@ void Ex_Window::RunCloseAnimation(HWND window) {
       });
       Sleep(kStepPause);
     }
-  } else if (closeFade_ == 2) {
+  } else if (closeFade_ == CloseZoomOut) {
     const int e = a / kZoomSteps;
     int c = 0;
     for (int i = 1; alive && i <= kZoomSteps; ++i) {
@@ -162,12 +158,12 @@ void Ex_Window::RunCloseAnimation(HWND window) {
       Sleep(static_cast<DWORD>(std::max(15 - i, 1)));
     }
   } else {
-    const bool horizontal = closeFade_ == 3 || closeFade_ == 4;
+    const bool horizontal = closeFade_ == CloseSlideKeepRight || closeFade_ == CloseSlideKeepLeft;
     const int span = horizontal ? width : height;
     const int stride = span / kSteps;
     for (int j = 1; alive && j <= kSteps; ++j) {
       alive = step(a - (a / kSteps) * (j - 1), [&](DibSurface& source, int alpha) {
-        SlideFrame(window, source, frame, alpha, (j - 1) * stride, closeFade_, span);
+        SlideFrame(window, source, frame, alpha, (j - 1) * stride, span);
       });
       Sleep(kStepPause);
     }
@@ -177,31 +173,33 @@ void Ex_Window::RunCloseAnimation(HWND window) {
   ClearSurface(frame);
   PushLayered(window, frame.Dc(), width, height);
   frame.Release();
-  if (Alive(window)) redrawing_ = 0;
+  if (self.Resolve()) composer.SetRedrawing(0);
 }
 
-bool Ex_Window::AppearStep(HWND window, int type) {
-  WindowEntry* entry = EntryFor(window);
+bool WindowFades::AppearStep(HWND window, int type) {
+  const WindowRef self(window, &window_);
+  FrameComposer& composer = window_.frame_;
+  WindowEntry* entry = self.Resolve();
   if (entry == nullptr) return false;
-  const int width = size_.cx;
-  const int height = size_.cy;
-  redrawing_ = 1;
+  const int width = composer.Size().cx;
+  const int height = composer.Size().cy;
+  composer.SetRedrawing(1);
   DibSurface frame;
   frame.Make(entry->windowDc.get(), width, height);
   BlendWhole(frame, entry->backBuffer.Dc(), width, height, 1, window);
   PushLayered(window, frame.Dc(), width, height);
-  if (!Alive(window)) return false;
+  if (!self.Resolve()) return false;
   ShowWindow(window, SW_SHOWNORMAL);
   // Showing activates the window, and its routines may close it.
-  if ((entry = EntryFor(window)) == nullptr) return false;
+  if ((entry = self.Resolve()) == nullptr) return false;
   HDC source = entry->backBuffer.Dc();
-  const int u = entry->Layered() ? entry->opacity : 255;
-  if (type == 1) {
+  const int u = entry->Layered() ? composer.Opacity(std::nullopt) : 255;
+  if (type == AppearFading) {
     for (int i = 1; i <= kSteps; ++i) {
       ClearSurface(frame);
       BlendWhole(frame, source, width, height, (u / kSteps) * (i - 1), window);
       PushLayered(window, frame.Dc(), width, height);
-      if (!Alive(window)) return false;
+      if (!self.Resolve()) return false;
       Sleep(kStepPause);
     }
   }
@@ -211,20 +209,20 @@ bool Ex_Window::AppearStep(HWND window, int type) {
   BlendWhole(frame, source, width, height, 254, window);
   PushLayered(window, frame.Dc(), width, height);
   frame.Release();
-  if (!Alive(window)) return false;
-  redrawing_ = 0;
+  if (!self.Resolve()) return false;
+  composer.SetRedrawing(0);
   return true;
 }
 
-void Ex_Window::FadeIn(int type) {
-  WindowEntry* entry = Entry();
+void WindowFades::FadeIn(int type) {
+  WindowEntry* entry = window_.Entry();
   if (entry == nullptr) return;
   const HWND window = entry->handle;
+  const SIZE size = window_.frame_.Size();
   if (entry->Layered()) {
-    BlendConstant(entry->present.Dc(), 0, 0, size_.cx, size_.cy, entry->backBuffer.Dc(), 0, 0, size_.cx, size_.cy,
-                  1);
-    PushLayered(window, entry->present.Dc(), size_.cx, size_.cy);
-    AppearStep(window, type);  // finds the window again itself
+    BlendConstant(entry->present.Dc(), 0, 0, size.cx, size.cy, entry->backBuffer.Dc(), 0, 0, size.cx, size.cy, 1);
+    PushLayered(window, entry->present.Dc(), size.cx, size.cy);
+    AppearStep(window, type);  // resolves the window again itself
     return;
   }
   // The opaque window is layered just for the animation.
@@ -232,7 +230,7 @@ void Ex_Window::FadeIn(int type) {
   SetWindowLongPtrA(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
   if (!AppearStep(window, type)) return;  // false too when the style change closed it
   SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
-  if (WindowEntry* shown = EntryFor(window)) shown->present.Release();
+  if (WindowEntry* shown = WindowRef(window, &window_).Resolve()) shown->present.Release();
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 

@@ -1,10 +1,8 @@
-// Ex_Window lifetime: Create, Attach, Detach, Close, Release, Clone and the
-// property operations that only store values.
+// Ex_Window lifetime: Create, Attach, Detach, Close, Release, Clone, Bind,
+// and the operations that forward to the window's parts.
 #include "toolkit/window/ex_window.h"
 
 #include <algorithm>
-
-#include <commctrl.h>  // after windows.h
 
 namespace tk {
 namespace {
@@ -15,75 +13,42 @@ void SetStyleBits(HWND window, int index, LONG_PTR bits, bool on) {
   if (wanted != style) SetWindowLongPtrA(window, index, wanted);
 }
 
-bool MakeSurface(DibSurface& surface, HDC compatibleWith, int width, int height) {
-  if (!surface.Make(compatibleWith, width, height)) return false;
-  GdipSetSmoothingMode(surface.Graphics(), SmoothingModeAntiAlias);
-  GdipSetTextRenderingHint(surface.Graphics(), TextRenderingHintAntiAliasGridFit);
-  return true;
+// The caption bits a Create asks for: automatic ones (none given, or
+// CaptionAutomaticBit) take the icon, title and close button, and the
+// maximise and minimise buttons the window's style has.
+int CaptionBitsFor(HWND window, std::optional<int> given) {
+  int caption = given.value_or(0);
+  if (!given || (caption & CaptionAutomaticBit) != 0) {
+    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    caption |= CaptionIconBit | CaptionTitleBit | CaptionCloseBit;
+    if (style & WS_MAXIMIZEBOX) caption |= CaptionMaximiseBit;
+    if (style & WS_MINIMIZEBOX) caption |= CaptionMinimiseBit;
+  }
+  return caption;
 }
 
 }  // namespace
 
 Ex_Window::~Ex_Window() { Release(); }
 
-int Ex_Window::Margin() const {
-  const WindowEntry* entry = Entry();
-  return (entry != nullptr && IsZoomed(entry->handle)) ? 0 : 5;
-}
-
 void Ex_Window::Release() {
   // Members cannot go while the window still draws and routes through them.
   if (IsAttached()) {
     if (WindowEntry* entry = Entry()) Detach(entry->handle);
   }
-  skinImage_.Release();
-  ReleaseCaptionParts();
-  accelerators_.clear();
-  nineGridCentre_.reset();
-}
-
-void Ex_Window::ReleaseCaptionParts() {
-  // Taken out of the members first: nothing reaches a part through the
-  // window once it is let go.
-  std::vector<std::unique_ptr<CaptionPart>> buttons = std::move(captionButtonList_);
-  captionButtonList_.clear();
-  std::unique_ptr<CaptionPart> icon = std::move(captionIcon_);
-  for (auto& button : buttons) ReleaseCaptionPart(std::move(button));
-  ReleaseCaptionPart(std::move(icon));
+  frame_.Release();
+  caption_.ReleaseParts();
+  input_.ForgetAccelerators();
 }
 
 std::unique_ptr<Ex_Window> Ex_Window::Clone() const {
   // The copy carries the settings and routines; it is not attached.
   auto copy = std::make_unique<Ex_Window>();
-  copy->keyColour_ = keyColour_;
-  copy->cornerRadius_ = cornerRadius_;
-  copy->captionButtons_ = captionButtons_;
-  copy->accelerators_ = accelerators_;
-  copy->nineGridCentre_ = nineGridCentre_;
-  copy->closeFade_ = closeFade_;
-  copy->fixedSize_ = fixedSize_;
-  copy->noDrag_ = noDrag_;
-  copy->fadeSkinEdges_ = fadeSkinEdges_;
-  // Shared, not cloned: a GDI+ clone may still read the encoded bytes that
-  // only the original's record keeps alive.
-  copy->skinImage_ = skinImage_.Copy();
-  copy->onMouseEnter_ = onMouseEnter_;
-  copy->onMouseLeave_ = onMouseLeave_;
-  copy->onMouseDown_ = onMouseDown_;
-  copy->onMouseUp_ = onMouseUp_;
-  copy->onClick_ = onClick_;
-  copy->onDoubleClick_ = onDoubleClick_;
-  copy->onRightDown_ = onRightDown_;
-  copy->onRightUp_ = onRightUp_;
-  copy->onFocus_ = onFocus_;
-  copy->onBlur_ = onBlur_;
-  copy->onKeyDown_ = onKeyDown_;
-  copy->onKeyUp_ = onKeyUp_;
-  copy->onChar_ = onChar_;
-  copy->onMessage_ = onMessage_;
-  copy->onPaintBackground_ = onPaintBackground_;
-  copy->onPaintOverlay_ = onPaintOverlay_;
-  copy->onResize_ = onResize_;
+  copy->routines_ = routines_;
+  copy->input_.CopySettingsFrom(input_);
+  copy->frame_.CopySettingsFrom(frame_);
+  copy->fades_.CopySettingsFrom(fades_);
+  copy->caption_.CopySettingsFrom(caption_);
   return copy;
 }
 
@@ -92,45 +57,24 @@ HWND Ex_Window::Create(HWND window, const WindowOptions& options) {
   // must not take the one loaded below with it.
   Close();
 
-  skinImage_.LoadFromBytes(options.skin);  // empty bytes leave it empty
-  // Not given, the key colour comes from the skin in the first Redraw, or
-  // is 0 without one: nothing of a previous window carries over.
-  keyColourGiven_ = options.keyColour.has_value();
-  keyColour_ = options.keyColour.value_or(0);
-
-  int caption = options.captionButtons.value_or(0);
-  if (!options.captionButtons || caption != 0) SetStyleBits(window, GWL_STYLE, WS_SYSMENU, true);
-  if (!options.captionButtons || (caption & CaptionAutomaticBit) != 0) {
-    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
-    caption |= CaptionIconBit | CaptionTitleBit | CaptionCloseBit;
-    if (style & WS_MAXIMIZEBOX) caption |= CaptionMaximiseBit;
-    if (style & WS_MINIMIZEBOX) caption |= CaptionMinimiseBit;
-  }
-
+  frame_.Configure({.skin = options.skin,
+                    .keyColour = options.keyColour,
+                    .cornerRadius = options.cornerRadius,
+                    .nineGridCentre = options.nineGridCentre,
+                    .fadeSkinEdges = options.fadeSkinEdges});
+  if (!options.captionButtons || *options.captionButtons != 0) SetStyleBits(window, GWL_STYLE, WS_SYSMENU, true);
+  const int caption = CaptionBitsFor(window, options.captionButtons);
   const int fixed = options.fixedSize.value_or(0);
   SetStyleBits(window, GWL_STYLE, WS_THICKFRAME, fixed == 0);
-
-  captionButtons_ = caption;
-  fixedSize_ = fixed;
-  noDrag_ = options.noDrag.value_or(0);
-  fadeSkinEdges_ = options.fadeSkinEdges;
-  cornerRadius_ = options.cornerRadius;
-  if (cornerRadius_ == 1) nineGridCentre_ = options.nineGridCentre;
+  caption_.Configure(caption);
+  input_.Configure(fixed, options.noDrag.value_or(0));
 
   Attach(window, options.stretchSkin, options.controlFades, options.opacity);
   // Not a window, or closed by a routine during its first frame: Detach
   // would never destroy a tooltip made now.
   if (!IsAttached()) return nullptr;
-
-  tooltipWindow_ = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                   nullptr);
-  return tooltipWindow_;
-}
-
-void Ex_Window::MakeWindowSurfaces(WindowEntry& entry) {
-  HDC dc = entry.windowDc.get();
-  MakeSurface(entry.background, dc, size_.cx, size_.cy);
-  if (entry.Layered()) MakeSurface(entry.present, dc, size_.cx, size_.cy);
+  input_.MakeTooltipWindow();
+  return input_.TooltipWindow();
 }
 
 void Ex_Window::Attach(HWND window, int stretchSkin, int controlFades, int opacity) {
@@ -146,63 +90,29 @@ void Ex_Window::Attach(HWND window, int stretchSkin, int controlFades, int opaci
   windowIndex_ = AppendWindowEntry(std::make_unique<WindowEntry>());
   WindowEntry* entry = Entry();
   entry->handle = window;
-  entry->stretchSkin = stretchSkin;
-  entry->controlFades = controlFades;
-  entry->opacity = opacity;
-  entry->windowProc = Bind(window);
-
-  GetWindowRect(window, &entry->windowRect);
-  size_ = {entry->windowRect.right - entry->windowRect.left, entry->windowRect.bottom - entry->windowRect.top};
+  frame_.Attach(window, stretchSkin, opacity);
+  fades_.Attach(controlFades);
+  const WNDPROC procedure = Bind(window);
   entry->windowDc = WindowDc(window);
-
-  MakeSurface(entry->backBuffer, entry->windowDc.get(), GetSystemMetrics(SM_CXMAXTRACK),
-              GetSystemMetrics(SM_CYMAXTRACK));
-  MakeWindowSurfaces(*entry);
+  frame_.MakeSurfaces(*entry, true);
   if (entry->Layered()) SetStyleBits(window, GWL_EXSTYLE, WS_EX_LAYERED, true);
 
-  oldWindowProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entry->windowProc)));
+  oldWindowProc_ =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
 
   // The whole window is client area from now on (WM_NCCALCSIZE); a window
   // that still has a system frame is told to recompute it at once.
   RECT client{};
   GetClientRect(window, &client);
-  if (client.right != size_.cx || client.bottom != size_.cy) {
+  const SIZE size = frame_.Size();
+  if (client.right != size.cx || client.bottom != size.cy) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  if (captionButtons_ != 0) {
-    const int m = IsZoomed(window) ? 0 : 5;
-    const CaptionFactory& factory = InstalledCaptionFactory();
-    int x = size_.cx - m - 3;
-    if (captionButtons_ & CaptionCloseBit) {
-      x -= CloseButtonWidth;
-      if (factory.createButton) {
-        if (auto button = factory.createButton(window, x, m + 1, CloseButtonWidth, CaptionButtonHeight,
-                                               CaptionCloseBit)) {
-          captionButtonList_.push_back(std::move(button));
-        }
-      }
-    }
-    for (int kind : {CaptionMaximiseBit, CaptionMinimiseBit, CaptionMenuBit, CaptionSkinBit, CaptionFeedbackBit,
-                     CaptionSettingsBit}) {
-      if ((captionButtons_ & kind) == 0) continue;
-      x -= CaptionButtonWidth;
-      if (factory.createButton) {
-        if (auto button = factory.createButton(window, x, m + 1, CaptionButtonWidth, CaptionButtonHeight, kind)) {
-          captionButtonList_.push_back(std::move(button));
-        }
-      }
-    }
-    if ((captionButtons_ & CaptionIconBit) && factory.createIcon) {
-      captionIcon_ = factory.createIcon(window, m + 6, m + 6, CaptionIconSize, CaptionIconSize);
-    }
-    systemMenu_ = GetSystemMenu(window, FALSE);
-  }
-
+  caption_.CreateParts(window);
   // A key colour given to Create is not overridden by the skin's own.
-  Redraw({}, keyColourGiven_ ? std::optional<COLORREF>(keyColour_) : std::nullopt, true);
+  Redraw({}, frame_.FirstFrameKeyColour(), true);
 }
 
 WNDPROC Ex_Window::Bind(HWND window) {
@@ -211,24 +121,12 @@ WNDPROC Ex_Window::Bind(HWND window) {
   return &detail::SkinnedWindowThunk;
 }
 
-void Ex_Window::ResetInputState() {
-  hovered_ = 0;
-  focused_ = 0;
-  pressed_ = 0;
-  if (mouseCaptured_) {
-    mouseCaptured_ = 0;
-    ReleaseCapture();
-  }
-}
-
 void Ex_Window::Detach(HWND window) {
   if (!IsAttached()) return;
 
   SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldWindowProc_));
-  focusCue_ = 0;
   RemovePropA(window, WindowObjectProperty);
-  accelerators_.clear();
-  ResetInputState();
+  input_.Detach();
 
   // Last position first, so each removal leaves the earlier ones in place.
   // A control whose own WM_DESTROY handler destroyed the window is left to
@@ -260,22 +158,16 @@ void Ex_Window::Detach(HWND window) {
     for (const ControlTimer& timer : released->timers) KillTimer(window, timer.id);
     released->timers.clear();
   }
-  if (tooltipWindow_ != nullptr) DestroyWindow(tooltipWindow_);
-  tooltipWindow_ = nullptr;
-  skinImage_.Release();
+  input_.Release();
+  frame_.Detach();
   if (released != nullptr) {
     released->present.Release();
     released->background.Release();
     released->backBuffer.Release();
     released->windowDc.Reset();
   }
-  // The parts' controls were removed above; a later Create makes new ones.
-  // A part whose paint closed the window is still running below us.
-  ReleaseCaptionParts();
-  systemMenu_ = nullptr;
-  redrawing_ = 0;
-  fadeAlpha_ = 0;
-  mouseTracking_ = 0;
+  caption_.Detach();
+  fades_.Detach();
   windowIndex_ = 0;
   oldWindowProc_ = nullptr;
 }
@@ -284,79 +176,72 @@ void Ex_Window::Close() {
   if (WindowEntry* entry = Entry()) Detach(entry->handle);
 }
 
-GpImage* Ex_Window::SkinImageHandle(std::optional<GpImage*> image) {
-  // SetHandle lets the previous image go and keeps one handed back to it.
-  if (image) skinImage_.SetHandle(*image);
-  return skinImage_.Handle();
-}
+// ---- Forwards to the parts ---------------------------------------------
 
-int Ex_Window::Opacity(std::optional<int> value) {
-  WindowEntry* entry = Entry();
-  if (entry == nullptr) return -1;
-  if (value && entry->Layered()) {
-    entry->opacity = *value;
-    Redraw({}, keyColour_, false);
-    entry = Entry();
-    if (entry == nullptr) return -1;
+void Ex_Window::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* hit) {
+  input_.RouteMouse(window, message, wParam, lParam, hit);
+}
+void Ex_Window::OnSize(HWND window, int width, int height) { frame_.OnSize(window, width, height); }
+void Ex_Window::OnTimer(HWND window, UINT_PTR timerId, LPARAM lParam) {
+  if (timerId == FadeInTimerId) {
+    fades_.FadeInTick(window);
+    return;
   }
-  return entry->opacity;
+  if (frame_.Redrawing() & 1) return;
+  input_.DeliverTimer(window, timerId, lParam);
 }
-
-int Ex_Window::StretchSkin(std::optional<int> flag) {
-  WindowEntry* entry = Entry();
-  if (entry == nullptr) return 0;
-  if (flag && *flag != entry->stretchSkin) {
-    entry->stretchSkin = *flag;
-    Redraw({}, keyColour_, false);
-    entry = Entry();
-    if (entry == nullptr) return 0;
-  }
-  return entry->stretchSkin;
+void Ex_Window::OnKeyDown(HWND window, WPARAM key, LPARAM lParam) { input_.OnKeyDown(window, key, lParam); }
+void Ex_Window::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) { input_.OnKeyUp(window, key, lParam); }
+void Ex_Window::OnChar(HWND window, WPARAM character, LPARAM lParam) { input_.OnChar(window, character, lParam); }
+void Ex_Window::OnSysKeyDown(HWND window, WPARAM key, LPARAM lParam) { input_.OnSysKeyDown(window, key, lParam); }
+int Ex_Window::SetAccelerator(int controlId, int character) { return input_.SetAccelerator(controlId, character); }
+void Ex_Window::RouteScreenMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  input_.RouteScreenMouse(window, message, wParam, lParam);
 }
-
-int Ex_Window::CornerRadius(std::optional<int> value, bool repaint) {
-  if (value) {
-    cornerRadius_ = *value;
-    if (repaint) Redraw({}, keyColour_, false);
-  }
-  return cornerRadius_;
+int Ex_Window::HandleSizingBorder(HWND window, UINT message, LPARAM lParam) {
+  return input_.HandleSizingBorder(window, message, lParam);
 }
-
-int Ex_Window::Resizable(std::optional<int> flag) {
-  if (flag) fixedSize_ = 1 - (*flag & 1);
-  return fixedSize_;
+int Ex_Window::Redraw(std::span<const unsigned char> skin, std::optional<COLORREF> keyColour, bool fadeIn) {
+  return frame_.Redraw(skin, keyColour, fadeIn);
 }
-
-int Ex_Window::DragLock(std::optional<int> value) {
-  if (value) noDrag_ = *value;
-  return 1 - (noDrag_ & 1);
+GpImage* Ex_Window::SkinImageHandle(std::optional<GpImage*> image) { return frame_.SkinImageHandle(image); }
+void Ex_Window::SetTitle(std::string_view text, bool restoreBackground, bool present) {
+  caption_.SetTitle(text, restoreBackground, present);
 }
-
-void Ex_Window::SetCloseFade(int type) { closeFade_ = type; }
-
-int Ex_Window::ControlFades(std::optional<int> flag) {
-  WindowEntry* entry = Entry();
-  if (entry == nullptr) return 0;
-  if (flag) entry->controlFades = *flag;
-  return entry->controlFades;
+void Ex_Window::LayoutCaptionButtons(int margin) { caption_.LayoutButtons(margin); }
+void Ex_Window::RedrawControls(std::optional<int> controlId, std::optional<int> state) {
+  frame_.RedrawControls(controlId, state);
 }
+int Ex_Window::Opacity(std::optional<int> value) { return frame_.Opacity(value); }
+int Ex_Window::StretchSkin(std::optional<int> flag) { return frame_.StretchSkin(flag); }
+int Ex_Window::CornerRadius(std::optional<int> value, bool repaint) { return frame_.CornerRadius(value, repaint); }
+int Ex_Window::SetCaptionButton(int kind, int what, const CaptionButtonValue& value) {
+  return caption_.SetButton(kind, what, value);
+}
+int Ex_Window::CaptionButtonId(int kind) const { return caption_.ButtonId(kind); }
+int Ex_Window::Resizable(std::optional<int> flag) { return input_.Resizable(flag); }
+int Ex_Window::DragLock(std::optional<int> value) { return input_.DragLock(value); }
+int Ex_Window::FocusControl(int controlId) { return input_.FocusControl(controlId); }
+void Ex_Window::SetCloseFade(int type) { fades_.SetCloseFade(type); }
+void Ex_Window::FadeIn(int type) { fades_.FadeIn(type); }
+int Ex_Window::ControlFades(std::optional<int> flag) { return fades_.ControlFades(flag); }
 
-void Ex_Window::SetOnMessage(MessageRoutine routine) { onMessage_ = routine; }
-void Ex_Window::SetOnPaintBackground(PaintRoutine routine) { onPaintBackground_ = routine; }
-void Ex_Window::SetOnPaintOverlay(PaintRoutine routine) { onPaintOverlay_ = routine; }
-void Ex_Window::SetOnResize(ResizeRoutine routine) { onResize_ = routine; }
-void Ex_Window::SetOnMouseLeave(ControlRoutine routine) { onMouseLeave_ = routine; }
-void Ex_Window::SetOnMouseEnter(ControlRoutine routine) { onMouseEnter_ = routine; }
-void Ex_Window::SetOnMouseDown(ControlRoutine routine) { onMouseDown_ = routine; }
-void Ex_Window::SetOnMouseUp(ControlRoutine routine) { onMouseUp_ = routine; }
-void Ex_Window::SetOnClick(ControlRoutine routine) { onClick_ = routine; }
-void Ex_Window::SetOnDoubleClick(ControlRoutine routine) { onDoubleClick_ = routine; }
-void Ex_Window::SetOnRightDown(ControlRoutine routine) { onRightDown_ = routine; }
-void Ex_Window::SetOnRightUp(ControlRoutine routine) { onRightUp_ = routine; }
-void Ex_Window::SetOnKeyDown(KeyRoutine routine) { onKeyDown_ = routine; }
-void Ex_Window::SetOnKeyUp(KeyRoutine routine) { onKeyUp_ = routine; }
-void Ex_Window::SetOnChar(KeyRoutine routine) { onChar_ = routine; }
-void Ex_Window::SetOnFocus(ControlRoutine routine) { onFocus_ = routine; }
-void Ex_Window::SetOnBlur(ControlRoutine routine) { onBlur_ = routine; }
+void Ex_Window::SetOnMessage(MessageRoutine routine) { routines_.onMessage = routine; }
+void Ex_Window::SetOnPaintBackground(PaintRoutine routine) { routines_.onPaintBackground = routine; }
+void Ex_Window::SetOnPaintOverlay(PaintRoutine routine) { routines_.onPaintOverlay = routine; }
+void Ex_Window::SetOnResize(ResizeRoutine routine) { routines_.onResize = routine; }
+void Ex_Window::SetOnMouseLeave(ControlRoutine routine) { routines_.onMouseLeave = routine; }
+void Ex_Window::SetOnMouseEnter(ControlRoutine routine) { routines_.onMouseEnter = routine; }
+void Ex_Window::SetOnMouseDown(ControlRoutine routine) { routines_.onMouseDown = routine; }
+void Ex_Window::SetOnMouseUp(ControlRoutine routine) { routines_.onMouseUp = routine; }
+void Ex_Window::SetOnClick(ControlRoutine routine) { routines_.onClick = routine; }
+void Ex_Window::SetOnDoubleClick(ControlRoutine routine) { routines_.onDoubleClick = routine; }
+void Ex_Window::SetOnRightDown(ControlRoutine routine) { routines_.onRightDown = routine; }
+void Ex_Window::SetOnRightUp(ControlRoutine routine) { routines_.onRightUp = routine; }
+void Ex_Window::SetOnKeyDown(KeyRoutine routine) { routines_.onKeyDown = routine; }
+void Ex_Window::SetOnKeyUp(KeyRoutine routine) { routines_.onKeyUp = routine; }
+void Ex_Window::SetOnChar(KeyRoutine routine) { routines_.onChar = routine; }
+void Ex_Window::SetOnFocus(ControlRoutine routine) { routines_.onFocus = routine; }
+void Ex_Window::SetOnBlur(ControlRoutine routine) { routines_.onBlur = routine; }
 
 }  // namespace tk

@@ -27,10 +27,9 @@ ControlSerial NextSerial() {
 class ControlRegistry {
  public:
   static void Link(DrawnControl& control, HWND window, ControlSerial serial) {
-    control.window_ = window;
-    control.serial_ = serial;
+    control.ref_ = ControlRef(window, serial);
   }
-  static void Unlink(DrawnControl& control) { Link(control, nullptr, 0); }
+  static void Unlink(DrawnControl& control) { control.ref_ = ControlRef(); }
 };
 
 int WindowCount() { return static_cast<int>(List().size()); }
@@ -87,19 +86,7 @@ DrawnControl* ControlAt(int index, int position) {
   return control ? control->control : nullptr;
 }
 
-int DrawnControl::WindowIndex() const { return window_ != nullptr ? FindWindowIndex(window_) : 0; }
-
-int DrawnControl::Position() const { return PositionOfSerial(WindowIndex(), serial_); }
-
-ControlEntry* DrawnControl::Entry() const {
-  const int index = WindowIndex();
-  return ControlEntryAt(index, PositionOfSerial(index, serial_));
-}
-
-int DrawnControl::Id() const {
-  const ControlEntry* entry = Entry();
-  return entry != nullptr ? entry->id : 0;
-}
+bool WindowEntry::Layered() const { return owner != nullptr && owner->Opacity() != OpaqueWindow; }
 
 UINT_PTR ControlTimerId(int index, int position) {
   return static_cast<UINT_PTR>(index) + 65536u * static_cast<UINT_PTR>(position);
@@ -113,7 +100,6 @@ int RemoveControlEntry(int index, int controlId, bool notify) {
   const int position = FindControlPosition(index, controlId);
   if (position < 1) return 0;
   WindowEntry* entry = EntryAt(index);
-  const HWND handle = entry->handle;
   ControlEntry& found = entry->controls[static_cast<size_t>(position - 1)];
   // Removed again from its own WM_DESTROY handler, or by the window that
   // handler destroyed: the removal under way finishes it. A control object
@@ -121,21 +107,19 @@ int RemoveControlEntry(int index, int controlId, bool notify) {
   if (found.leaving && notify) return 1;
   found.leaving = true;
   const ControlEntry removed = found;
+  const ControlRef control(entry->handle, removed.serial);
 
-  // Both may call out (a released capture reaches the application): from
-  // here on the window is found by its handle and the control by serial.
-  if (entry->owner != nullptr) entry->owner->ForgetControl(removed.serial, controlId);
+  // Both may call out (a released capture reaches the application).
+  if (entry->owner != nullptr) entry->owner->ForgetControl(control, controlId);
   // Forced: a hidden control or one with painting suspended must still free
   // what it created.
-  if (notify) {
-    index = FindWindowIndex(handle);
-    SendToControl(index, PositionOfSerial(index, removed.serial), handle, WM_DESTROY, 0, 0, 1, 1);
-  }
+  if (notify) SendToControl(control, WM_DESTROY, 0, 0, 1, 1);
 
-  index = FindWindowIndex(handle);
+  // Gone with its window, or removed by its own handler: nothing is left.
+  const int now = control.Position();
+  if (now < 1) return 1;
+  index = control.WindowIndex();
   entry = EntryAt(index);
-  const int now = PositionOfSerial(index, removed.serial);
-  if (entry == nullptr || now < 1) return 1;  // gone with its window, or removed by its own handler
   entry->controls.erase(entry->controls.begin() + (now - 1));
   ControlRegistry::Unlink(*removed.control);
   RekeyControlTimers(index);
@@ -148,8 +132,7 @@ int RemoveControlEntry(int index, int controlId, bool notify) {
 int RemoveControl(int index, int controlId) { return RemoveControlEntry(index, controlId, true); }
 
 DrawnControl::~DrawnControl() {
-  const int index = WindowIndex();
-  if (const ControlEntry* entry = Entry()) RemoveControlEntry(index, entry->id, false);
+  if (const ControlEntry* entry = ref_.Resolve()) RemoveControlEntry(ref_.WindowIndex(), entry->id, false);
 }
 
 ControlRegistration AppendControl(DrawnControl& control, HWND parent, const ControlPlacement& placement) {
@@ -175,8 +158,8 @@ ControlRegistration AppendControl(DrawnControl& control, HWND parent, const Cont
 }
 
 bool SetControlZOrder(DrawnControl& control, bool toTop) {
-  const int index = control.WindowIndex();
-  const int position = control.Position();
+  const int index = control.Ref().WindowIndex();
+  const int position = control.Ref().Position();
   WindowEntry* entry = EntryAt(index);
   if (entry == nullptr || position < 1) return false;
   auto& controls = entry->controls;
@@ -194,30 +177,32 @@ bool SetControlZOrder(DrawnControl& control, bool toTop) {
 }
 
 UINT_PTR StartControlTimer(DrawnControl& control, UINT interval) {
-  const int index = control.WindowIndex();
-  const int position = control.Position();
+  const int index = control.Ref().WindowIndex();
+  const int position = control.Ref().Position();
   WindowEntry* entry = EntryAt(index);
   if (entry == nullptr || position < 1) return 0;
   StopControlTimer(control);
   const UINT_PTR id = ControlTimerId(index, position);
   SetTimer(entry->handle, id, interval, nullptr);
-  entry->timers.push_back({id, control.Serial(), interval});
+  entry->timers.push_back({id, control.Ref().Serial(), interval});
   return id;
 }
 
 bool ControlTimerRunning(const DrawnControl& control) {
-  const WindowEntry* entry = EntryAt(control.WindowIndex());
+  const WindowEntry* entry = EntryAt(control.Ref().WindowIndex());
   if (entry == nullptr) return false;
+  const ControlSerial serial = control.Ref().Serial();
   return std::any_of(entry->timers.begin(), entry->timers.end(),
-                     [&control](const ControlTimer& timer) { return timer.serial == control.Serial(); });
+                     [serial](const ControlTimer& timer) { return timer.serial == serial; });
 }
 
 void StopControlTimer(DrawnControl& control) {
-  WindowEntry* entry = EntryAt(control.WindowIndex());
+  WindowEntry* entry = EntryAt(control.Ref().WindowIndex());
   if (entry == nullptr) return;
+  const ControlSerial serial = control.Ref().Serial();
   auto& timers = entry->timers;
   for (auto it = timers.begin(); it != timers.end();) {
-    if (it->serial == control.Serial()) {
+    if (it->serial == serial) {
       KillTimer(entry->handle, it->id);
       it = timers.erase(it);
     } else {

@@ -2,8 +2,9 @@
 // The process-wide WindowList. Windows are addressed by their 1-based index
 // in it, controls by their 1-based position in their window's control array
 // (which is also the z-order: first painted first, hit last). Indices and
-// positions shift when an earlier window or control goes away, so callers
-// look entries up again after anything that can re-enter.
+// positions shift when an earlier window or control goes away, so code that
+// crosses anything that can re-enter holds a WindowRef or ControlRef
+// (window_ref.h) and resolves it again afterwards.
 #include <memory>
 #include <vector>
 
@@ -38,13 +39,11 @@ struct ControlTimer {
   UINT interval = 0;
 };
 
+// What the window list's users need of a window: its handle and object,
+// the surfaces its controls paint into and present through, its controls
+// and their timers. Everything else of the window is its object's.
 struct WindowEntry {
-  RECT windowRect{};  // screen coordinates
-  WNDPROC windowProc = nullptr;
   Ex_Window* owner = nullptr;  // not owned
-  int controlFades = 1;
-  int stretchSkin = 0;
-  int opacity = -1;  // -1 opaque; 0-255 per-pixel-alpha layered
   HWND handle = nullptr;
   WindowDc windowDc;
   DibSurface present;     // layered windows (and close animations) only, window size
@@ -53,7 +52,9 @@ struct WindowEntry {
   std::vector<ControlEntry> controls;
   std::vector<ControlTimer> timers;
 
-  bool Layered() const { return opacity != -1; }
+  // Frames reach the screen through `present` and a layered update, not by
+  // copying to windowDc (the window's opacity is not OpaqueWindow).
+  bool Layered() const;
 };
 
 int WindowCount();
@@ -74,9 +75,10 @@ ControlEntry* ControlEntryAt(int index, int position);
 // The control object (the typed form of a control field read); null for
 // invalid indices.
 DrawnControl* ControlAt(int index, int position);
-// Takes the control out of its window (see Ex_Window); 1 if removed, 0 if no
-// control has the id. A control whose removal is already under way is left
-// to it (1): a control hears WM_DESTROY once.
+// Takes the control out of its window: forgotten as focused, hovered or
+// pressed, told WM_DESTROY, its entry deleted and its area repainted. 1 if
+// removed, 0 if no control has the id. A control whose removal is already
+// under way is left to it (1): a control hears WM_DESTROY once.
 int RemoveControl(int index, int controlId);
 
 // Where a new control goes and what it is.

@@ -35,12 +35,12 @@ const Ex_Window::DispatchRow Ex_Window::kDispatch[] = {
     {WM_SYSKEYDOWN, &Ex_Window::OnKeyMessage},
     {WM_COMMAND, &Ex_Window::OnCommandMessage},
     {WM_TIMER, &Ex_Window::OnTimerMessage},
-    {WM_MOUSEMOVE, &Ex_Window::OnMouseMoveMessage},
-    {WM_LBUTTONDOWN, &Ex_Window::OnLButtonDown},
-    {WM_LBUTTONUP, &Ex_Window::OnLButtonUp},
+    {WM_MOUSEMOVE, &Ex_Window::OnMouseMessage},
+    {WM_LBUTTONDOWN, &Ex_Window::OnMouseMessage},
+    {WM_LBUTTONUP, &Ex_Window::OnMouseMessage},
     {WM_LBUTTONDBLCLK, &Ex_Window::OnLButtonDblClk},
-    {WM_RBUTTONDOWN, &Ex_Window::OnRButtonDown},
-    {WM_RBUTTONUP, &Ex_Window::OnRButtonUp},
+    {WM_RBUTTONDOWN, &Ex_Window::OnMouseMessage},
+    {WM_RBUTTONUP, &Ex_Window::OnMouseMessage},
     {WM_MOUSEWHEEL, &Ex_Window::OnMouseWheelMessage},
     {WM_MOUSELEAVE, &Ex_Window::OnMouseLeaveMessage},
     {WM_CAPTURECHANGED, &Ex_Window::OnCaptureChanged},
@@ -61,8 +61,8 @@ LRESULT Ex_Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 LRESULT Ex_Window::DefaultProcessing(const Message& m, LRESULT result, bool useResult) {
-  if (onMessage_ != nullptr) {
-    const LRESULT answer = CallRoutine(onMessage_, m.window, m.message, m.wParam, m.lParam);
+  if (routines_.onMessage != nullptr) {
+    const LRESULT answer = CallRoutine(routines_.onMessage, m.window, m.message, m.wParam, m.lParam);
     if (answer != NotHandled) return answer;
   }
   if (useResult) return result;
@@ -71,18 +71,18 @@ LRESULT Ex_Window::DefaultProcessing(const Message& m, LRESULT result, bool useR
 }
 
 LRESULT Ex_Window::OnDestroyMessage(const Message& m) {
-  mouseTracking_ = 0;
+  input_.EndMouseTracking();
   Detach(m.window);
   return DefaultProcessing(m);
 }
 
 LRESULT Ex_Window::OnMoveMessage(const Message& m) {
-  if (WindowEntry* entry = Entry()) GetWindowRect(m.window, &entry->windowRect);
+  if (Entry() != nullptr) frame_.UpdateWindowRect(m.window);
   return DefaultProcessing(m);
 }
 
 LRESULT Ex_Window::OnSizeMessage(const Message& m) {
-  if (WindowEntry* entry = Entry()) GetWindowRect(m.window, &entry->windowRect);
+  if (Entry() != nullptr) frame_.UpdateWindowRect(m.window);
   OnSize(m.window, LOWORD(m.lParam), HIWORD(m.lParam));
   return DefaultProcessing(m, 0, true);
 }
@@ -112,18 +112,19 @@ LRESULT Ex_Window::OnPrintClientMessage(const Message& m) {
   const auto dc = reinterpret_cast<HDC>(m.wParam);
   const bool wanted = (m.lParam & PRF_CLIENT) != 0 && ((m.lParam & PRF_CHECKVISIBLE) == 0 || IsWindowVisible(m.window));
   if (const WindowEntry* entry = Entry(); entry != nullptr && dc != nullptr && wanted) {
-    BitBlt(dc, 0, 0, size_.cx, size_.cy, entry->backBuffer.Dc(), 0, 0, SRCCOPY);
+    const SIZE size = frame_.Size();
+    BitBlt(dc, 0, 0, size.cx, size.cy, entry->backBuffer.Dc(), 0, 0, SRCCOPY);
   }
   return DefaultProcessing(m, 0, true);
 }
 
 LRESULT Ex_Window::OnCloseMessage(const Message& m) {
-  if (closeFade_ != 0) RunCloseAnimation(m.window);
+  fades_.OnClose(m.window);
   return DefaultProcessing(m);
 }
 
 LRESULT Ex_Window::OnGetMinMaxInfo(const Message& m) {
-  if (WindowEntry* entry = Entry()) GetWindowRect(m.window, &entry->windowRect);
+  if (Entry() != nullptr) frame_.UpdateWindowRect(m.window);
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   const int width = work.right - work.left + 1;
@@ -132,8 +133,7 @@ LRESULT Ex_Window::OnGetMinMaxInfo(const Message& m) {
   if (info != nullptr) {
     info->ptMaxSize = {width, height - 1};
     info->ptMaxPosition = {work.left, work.top};
-    const int buttons = static_cast<int>(captionButtonList_.size());
-    info->ptMinTrackSize = {CaptionButtonWidth * buttons + ((captionButtons_ & CaptionCloseBit) ? 11 : 0) + 40, 40};
+    info->ptMinTrackSize = {caption_.MinTrackWidth(), 40};
   }
   return DefaultProcessing(m, 0, true);
 }
@@ -191,10 +191,51 @@ LRESULT Ex_Window::OnToolkitMessage(const Message& m) {
     case WM_TK_SETACCELERATOR:
       return SetAccelerator(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
     case WM_TK_GETSKINIMAGE:
-      return reinterpret_cast<LRESULT>(skinImage_.Handle());
+      return reinterpret_cast<LRESULT>(frame_.SkinImage().Handle());
     default:
-      return static_cast<LRESULT>(keyColour_);
+      return static_cast<LRESULT>(frame_.KeyColour());
   }
+}
+
+LRESULT Ex_Window::OnMouseMessage(const Message& m) {
+  switch (m.message) {
+    case WM_MOUSEMOVE: input_.OnMouseMove(m.window, m.wParam, m.lParam); break;
+    case WM_LBUTTONDOWN: input_.OnLButtonDown(m.window, m.wParam, m.lParam); break;
+    case WM_LBUTTONUP: input_.OnLButtonUp(m.window, m.wParam, m.lParam); break;
+    case WM_RBUTTONDOWN: input_.OnRButtonDown(m.window, m.wParam, m.lParam); break;
+    default: input_.OnRButtonUp(m.window, m.wParam, m.lParam); break;
+  }
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnLButtonDblClk(const Message& m) {
+  SendMessageA(m.window, WM_LBUTTONDOWN, DoubleClickMarker, m.lParam);
+  return 0;
+}
+
+LRESULT Ex_Window::OnMouseWheelMessage(const Message& m) {
+  RouteScreenMouse(m.window, m.message, m.wParam, m.lParam);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnMouseLeaveMessage(const Message& m) {
+  input_.OnMouseLeave(m.window);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnCaptureChanged(const Message& m) {
+  input_.OnCaptureChanged(m.window, reinterpret_cast<HWND>(m.lParam));
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnActivateMessage(const Message& m) {
+  input_.OnActivate(m.window, m.wParam);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnKillFocusMessage(const Message& m) {
+  input_.OnKillFocus(m.window);
+  return DefaultProcessing(m);
 }
 
 }  // namespace tk

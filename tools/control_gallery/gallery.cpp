@@ -86,7 +86,7 @@ std::vector<unsigned char> SpinnerGif() {
 }
 
 void Deliver(tk::Ex_Control& control, UINT message) {
-  tk::SendToControl(control.GetWindowIndex(), control.Position(), control.Window(), message, 0, 0);
+  tk::SendToControl(control.Ref(), message, 0, 0);
 }
 
 }  // namespace
@@ -181,8 +181,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
       if (look == 2) Deliver(cells[k][look], WM_LBUTTONDOWN);
     }
   }
-  for (const auto& part : window.CaptionButtonList()) {
-    if (part->ButtonKind() != 16) Deliver(static_cast<tk::Ex_Control&>(part->Control()), WM_MOUSEMOVE);
+  // The window's own caption buttons in their hover look, all but minimise.
+  for (int kind : {tk::CaptionCloseBit, tk::CaptionMaximiseBit, tk::CaptionMenuBit, tk::CaptionSkinBit,
+                   tk::CaptionFeedbackBit, tk::CaptionSettingsBit}) {
+    const int index = window.WindowIndex();
+    tk::DrawnControl* button = tk::ControlAt(index, tk::FindControlPosition(index, window.CaptionButtonId(kind)));
+    if (button != nullptr) Deliver(static_cast<tk::Ex_Control&>(*button), WM_MOUSEMOVE);
   }
 
   // Pictures: still and framed, and a film running.

@@ -27,6 +27,7 @@ constexpr char kClass[] = "TvSkinDemo";
 class DemoButton : public tk::DrawnControl {
  public:
   explicit DemoButton(const char* text) : text_(text) {}
+  void Enable() { MutableState().autoRedraw = 1; }
   LRESULT OnEvent(HWND, UINT message, WPARAM, LPARAM, int windowIndex, int position, int) override {
     if (message != WM_PAINT) return 0;
     const tk::ControlEntry* entry = tk::ControlEntryAt(windowIndex, position);
@@ -47,14 +48,14 @@ class DemoButton : public tk::DrawnControl {
 class DemoCaptionButton : public tk::DrawnControl, public tk::CaptionPart {
  public:
   DemoCaptionButton(HWND window, int x, int y, int width, int height, int kind) : kind_(kind) {
-    state.autoRedraw = 1;
+    MutableState().autoRedraw = 1;
     tk::AppendControl(*this, window,
                       {tk::RectF(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                                  static_cast<float>(height)),
                        tk::KindCaptionButton, 1, 1});
   }
   ~DemoCaptionButton() override {
-    if (IsRegistered()) tk::RemoveControl(WindowIndex(), Id());
+    if (const tk::ControlEntry* entry = Ref().Resolve()) tk::RemoveControl(Ref().WindowIndex(), entry->id);
   }
   LRESULT OnEvent(HWND window, UINT message, WPARAM, LPARAM, int windowIndex, int position, int) override {
     if (message == tk::MSG_CLICKED && kind_ == tk::CaptionCloseBit) PostMessageA(window, WM_CLOSE, 0, 0);
@@ -75,15 +76,15 @@ class DemoCaptionButton : public tk::DrawnControl, public tk::CaptionPart {
   int ButtonKind() const override { return kind_; }
   void Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
             std::optional<float> height) override {
-    tk::ControlEntry* entry = Entry();
+    tk::ControlEntry* entry = Ref().Resolve();
     if (entry == nullptr) return;
     if (left) entry->rect.X = *left;
     if (top) entry->rect.Y = *top;
     if (width) entry->rect.Width = *width;
     if (height) entry->rect.Height = *height;
   }
-  void SetDisabled(bool disabled) override { state.disabled = disabled; }
-  void SetTooltipText(std::string_view text) override { state.tooltipText = std::string(text); }
+  void SetDisabled(bool disabled) override { MutableState().disabled = disabled; }
+  void SetTooltipText(std::string_view text) override { MutableState().tooltipText = std::string(text); }
 
  private:
   int kind_;
@@ -118,7 +119,7 @@ HWND MakeWindow(const char* title, int x, int y, int width, int height, DWORD st
 }
 
 void AddButton(HWND window, DemoButton& button, float x, float y) {
-  button.state.autoRedraw = 1;
+  button.Enable();
   tk::AppendControl(button, window, {tk::RectF(x, y, 70, 24), tk::KindPushButton, 1, 1});
 }
 

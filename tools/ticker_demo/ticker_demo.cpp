@@ -12,9 +12,9 @@
 #include "converter/class_table.h"
 #include "app/contact_link.h"
 #include "app/link_ticker.h"
+#include "app/main_form_design.h"
 #include "data/images/builtin_images.h"
 #include "form/form.h"
-#include "form/main_form.h"
 #include "toolkit/core/startup.h"
 #include "toolkit/window/ex_window.h"
 
@@ -28,7 +28,7 @@ app::TickerLabelList TickerLabels;
 app::TickerThread TickerThreadHandle;
 
 void OnMainWindowCreated() {
-  using namespace form::main_form;
+  using namespace app::main_form;
   const HWND handle = Main->Handle();
   MainWindow.Create(handle, {.skin = data::MainSkinJpeg(),
                              .captionButtons = 4 | 16,
@@ -51,12 +51,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int showCommand) {
   for (const app::ClassRow& row : app::ClassTable) classItems.emplace_back(row.item);
   form::Form mainForm;
   Main = &mainForm;
-  const form::MainFormInputs inputs{.classItems = classItems,
-                                    .logo = data::LogoBitmap(),
-                                    .icon = MAKEINTRESOURCEA(1),
-                                    .onCreated = OnMainWindowCreated,
-                                    .onTickerPressed = app::OnTickerLabelPressed};
-  if (!mainForm.Load(form::MainFormDesign(inputs), showCommand)) return 1;
+  const app::MainFormInputs inputs{.classItems = classItems,
+                                   .logo = data::LogoBitmap(),
+                                   .icon = MAKEINTRESOURCEA(1),
+                                   .onCreated = OnMainWindowCreated,
+                                   .onTickerPressed = app::OnTickerLabelPressed};
+  if (!mainForm.Load(app::MainFormDesign(inputs), showCommand)) return 1;
   const int seconds = std::atoi(commandLine);
   if (seconds > 0) SetTimer(mainForm.Handle(), 1, static_cast<UINT>(seconds) * 1000, CloseAfter);
   mainForm.RunMessageLoop();

@@ -190,7 +190,7 @@ TEST_F(Button, PressedTextSitsOnePixelRightAndDown) {
   const Ink normal = InkBetween(back, back, {20, 20, 120, 60}, 24, 130);
   // A release shows the pressed look.
   for (const tk::Ex_Button* button : {&text, &plain}) {
-    tk::SendToControl(window.WindowIndex(), button->Position(), handle, WM_LBUTTONUP, 0, 0);
+    tk::SendToControl(window.WindowIndex(), button->Ref().Position(), handle, WM_LBUTTONUP, 0, 0);
   }
   const Ink pressed = InkBetween(back, back, {20, 20, 120, 60}, 24, 130);
   ASSERT_GT(normal.count, 10);
@@ -221,7 +221,7 @@ TEST_F(Button, APictureSitsAtTheLeftCentredVertically) {
     EXPECT_GT(ChannelDistance(back.Pixel(x, y), 0xFFFF0000), 40) << x << ", " << y;
   }
   // Pressed, it moves with the text.
-  tk::SendToControl(window.WindowIndex(), button.Position(), handle, WM_LBUTTONUP, 0, 0);
+  tk::SendToControl(window.WindowIndex(), button.Ref().Position(), handle, WM_LBUTTONUP, 0, 0);
   EXPECT_TRUE(PixelAt(back, 24, 36, 0xFFFF0000, 1));
   EXPECT_GT(ChannelDistance(back.Pixel(23, 35), 0xFFFF0000), 40);
 }
@@ -262,9 +262,9 @@ TEST_F(Button, AmpersandRegistersItsCharacterThroughMessage10240AndAltClicks) {
   const int id = open.Create(handle, "打开(&O)", 20, 20, 80, 30);
   plain.Create(handle, "取消", 120, 20, 80, 30);
   EXPECT_EQ(accelerators, (std::vector<std::pair<WPARAM, LPARAM>>{{id, 'O'}})) << "none for a caption without &";
-  ASSERT_EQ(window.Accelerators().size(), 1u);
-  EXPECT_EQ(window.Accelerators()[0].character, 'O');
-  EXPECT_EQ(window.Accelerators()[0].controlId, id);
+  ASSERT_EQ(Probe(window).Accelerators().size(), 1u);
+  EXPECT_EQ(Probe(window).Accelerators()[0].character, 'O');
+  EXPECT_EQ(Probe(window).Accelerators()[0].controlId, id);
 
   Log().Clear();
   SendMessageA(handle, WM_SYSKEYDOWN, 'O', 0);
@@ -272,10 +272,10 @@ TEST_F(Button, AmpersandRegistersItsCharacterThroughMessage10240AndAltClicks) {
 
   // A new caption registers again; one without "&" leaves no key behind.
   open.Text("保存(&S)");
-  ASSERT_EQ(window.Accelerators().size(), 1u);
-  EXPECT_EQ(window.Accelerators()[0].character, 'S');
+  ASSERT_EQ(Probe(window).Accelerators().size(), 1u);
+  EXPECT_EQ(Probe(window).Accelerators()[0].character, 'S');
   open.Text("保存");
-  EXPECT_TRUE(window.Accelerators().empty());
+  EXPECT_TRUE(Probe(window).Accelerators().empty());
   Log().Clear();
   SendMessageA(handle, WM_SYSKEYDOWN, 'S', 0);
   EXPECT_TRUE(Log().Matches({}));
@@ -283,7 +283,7 @@ TEST_F(Button, AmpersandRegistersItsCharacterThroughMessage10240AndAltClicks) {
   // A removed button takes its key along: its id goes to the next control.
   open.Text("&Go");
   open.Remove();
-  EXPECT_TRUE(window.Accelerators().empty());
+  EXPECT_TRUE(Probe(window).Accelerators().empty());
   tk::Ex_Button next;
   EXPECT_EQ(next.Create(handle, "下一个", 20, 60, 80, 30), id);
   Log().Clear();
@@ -328,7 +328,7 @@ TEST_F(Button, ADisabledButtonIgnoresTheMouseAndEnablingRepaintsItNormal) {
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(50, 50));
   EXPECT_TRUE(blends.Blends().empty()) << "no repaint";
   EXPECT_TRUE(Log().Matches({})) << "no click";
-  EXPECT_EQ(window.MouseCaptured(), 0);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 0);
   EXPECT_TRUE(PixelAt(BackBuffer(window), 45, 60, FaceAt(kDisabled, 60), 2));
   button.Disabled(0);
   EXPECT_TRUE(PixelAt(BackBuffer(window), 45, 60, FaceAt(kNormal, 60), 2));
@@ -369,7 +369,7 @@ TEST_F(Button, FadesPresentTheNewLookAtRisingAlphasAndTheNextTickStops) {
     SCOPED_TRACE(c.name);
     blends.Blends().clear();
     SendMessageA(handle, c.message, 0, Point(50, 50));
-    EXPECT_EQ(TimerOf(button), tk::ControlTimerId(window.WindowIndex(), button.Position())) << "the fade runs";
+    EXPECT_EQ(TimerOf(button), tk::ControlTimerId(window.WindowIndex(), button.Ref().Position())) << "the fade runs";
     EXPECT_EQ(blends.Alphas().size(), 1u) << "nothing of the new look presented yet";
     const int ticks = RunFade(handle, button);
     EXPECT_EQ(blends.Alphas(), c.alphas);

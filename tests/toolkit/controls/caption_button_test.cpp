@@ -62,7 +62,7 @@ class CaptionButton : public SkinnedWindowTest {
   }
 
   static tk::Ex_CaptionButton& ButtonOf(tk::Ex_Window& window, int kind) {
-    for (const auto& part : window.CaptionButtonList()) {
+    for (const auto& part : Probe(window).CaptionButtonList()) {
       if (part->ButtonKind() == kind) return static_cast<tk::Ex_CaptionButton&>(part->Control());
     }
     throw std::logic_error("no caption button of that kind");
@@ -97,7 +97,7 @@ class CaptionButton : public SkinnedWindowTest {
 TEST_F(CaptionButton, TheFactoryGivesEveryWindowItsButtonsAndIcon) {
   tk::Ex_Window window;
   HWND handle = Open(window);
-  ASSERT_EQ(window.CaptionButtonList().size(), 3u);
+  ASSERT_EQ(Probe(window).CaptionButtonList().size(), 3u);
   struct Expect {
     int kind;
     float x, width;
@@ -108,12 +108,12 @@ TEST_F(CaptionButton, TheFactoryGivesEveryWindowItsButtonsAndIcon) {
     EXPECT_EQ(button.GetRect().Y, 6.0f);
     EXPECT_EQ(button.GetRect().Width, e.width);
     EXPECT_EQ(button.GetRect().Height, 19.0f);
-    EXPECT_EQ(button.Entry()->kind, tk::KindCaptionButton);
+    EXPECT_EQ(button.Ref().Resolve()->kind, tk::KindCaptionButton);
     EXPECT_EQ(window.CaptionButtonId(e.kind), button.GetId());
   }
-  ASSERT_NE(window.CaptionIcon(), nullptr);
-  const auto& icon = static_cast<const tk::Ex_PictureBox&>(window.CaptionIcon()->Control());
-  EXPECT_EQ(icon.Entry()->kind, tk::KindPictureBox);
+  ASSERT_NE(Probe(window).CaptionIcon(), nullptr);
+  const auto& icon = static_cast<const tk::Ex_PictureBox&>(Probe(window).CaptionIcon()->Control());
+  EXPECT_EQ(icon.Ref().Resolve()->kind, tk::KindPictureBox);
   EXPECT_EQ(icon.GetRect().X, 11.0f);
   EXPECT_EQ(icon.GetRect().Width, 16.0f);
   EXPECT_EQ(icon.Image().Handle(), nullptr) << "the window draws the icon itself";
@@ -217,7 +217,7 @@ TEST_F(CaptionButton, ADisabledButtonNeitherChangesItsLookNorActs) {
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(360, 10));
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(360, 10));
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(360, 10));
-  tk::SendToControl(window.WindowIndex(), close.Position(), handle, tk::MSG_CLICKED, 0, 0);
+  tk::SendToControl(window.WindowIndex(), close.Ref().Position(), handle, tk::MSG_CLICKED, 0, 0);
   FlushMessages();
   EXPECT_TRUE(blends.Blends().empty());
   EXPECT_TRUE(ShowsCell(window, close, 0));
@@ -228,7 +228,9 @@ TEST_F(CaptionButton, FadesComeInAt153_204_255AndAPressAt204_255) {
   tk::Ex_Window window;
   HWND handle = Open(window, 1);
   tk::Ex_CaptionButton& close = ButtonOf(window, 4);
-  for (const auto& part : window.CaptionButtonList()) RunFade(handle, static_cast<tk::Ex_Control&>(part->Control()));
+  for (const auto& part : Probe(window).CaptionButtonList()) {
+    RunFade(handle, static_cast<tk::Ex_Control&>(part->Control()));
+  }
   BlendRecorder blends;
   struct Case {
     const char* name;
@@ -333,8 +335,9 @@ TEST_F(CaptionButton, APartWhosePaintClosesTheWindowStaysWholeUntilItsPaintRetur
     tk::Ex_Window window;
     HWND handle = Open(window);
     ASSERT_EQ(script.liveParts.size(), 4u) << "three buttons and the icon";
-    tk::DrawnControl& part = icon ? window.CaptionIcon()->Control() : window.CaptionButtonList().at(0)->Control();
-    const RectF r = part.Entry()->rect;
+    tk::DrawnControl& part =
+        icon ? Probe(window).CaptionIcon()->Control() : Probe(window).CaptionButtonList().at(0)->Control();
+    const RectF r = part.Ref().Resolve()->rect;
     ProbeControl above("above");
     above.record = false;
     above.Create(handle, RectF(r.X + r.Width / 2, r.Y, r.Width, r.Height));
@@ -343,7 +346,7 @@ TEST_F(CaptionButton, APartWhosePaintClosesTheWindowStaysWholeUntilItsPaintRetur
     script.closeFromPaint = handle;
 
     if (icon) {
-      window.RedrawControls(part.Id(), 1);
+      window.RedrawControls(IdOf(part), 1);
     } else {
       SendMessageA(handle, WM_MOUSEMOVE, 0, Point(static_cast<int>(r.X) + 4, static_cast<int>(r.Y) + 4));
     }

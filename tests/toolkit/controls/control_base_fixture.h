@@ -13,6 +13,7 @@ class ControlBase : public SkinnedWindowTest {
     HWND windowToDestroy = nullptr;  // by a WM_DESTROY handler, once ...
     bool removeSelf = false;         // ... or it removes its own control
     ProbeControl* overlayProbe = nullptr;  // asked to paint from the window's overlay routine
+    HWND closeOnPaint = nullptr;           // destroyed by a WM_PAINT handler, once
   };
   // The running test's script.
   static Script& Scripted() { return *script_; }

@@ -14,17 +14,17 @@ TEST_F(ControlBase, IdsAreTheSmallestFreeAndPositionsShiftOnRemoval) {
   EXPECT_EQ(a.Create(handle, RectF(10, 10, 20, 20)), 1);
   EXPECT_EQ(b.Create(handle, RectF(40, 10, 20, 20)), 2);
   EXPECT_EQ(c.Create(handle, RectF(70, 10, 20, 20)), 3);
-  EXPECT_EQ(c.Position(), 3);
+  EXPECT_EQ(c.Ref().Position(), 3);
   EXPECT_EQ(c.GetWindowIndex(), window.WindowIndex());
 
   EXPECT_EQ(b.Remove(), 1);
   EXPECT_EQ(b.IsCreated(), 0);
   EXPECT_EQ(b.GetId(), 0);
   EXPECT_EQ(b.GetWindowIndex(), 0);
-  EXPECT_EQ(c.Position(), 2) << "positions shift";
+  EXPECT_EQ(c.Ref().Position(), 2) << "positions shift";
   EXPECT_EQ(c.GetId(), 3) << "ids stay";
   EXPECT_EQ(d.Create(handle, RectF(100, 10, 20, 20)), 2) << "the freed id is handed out again";
-  EXPECT_EQ(d.Position(), 3);
+  EXPECT_EQ(d.Ref().Position(), 3);
   EXPECT_EQ(b.Remove(), 1) << "removing a control that is not created reports success";
 
   // A handle that is no skinned window leaves the control inert.
@@ -51,7 +51,7 @@ TEST_F(ControlBase, GeometryLivesInTheWindowsEntry) {
   EXPECT_EQ(r.Y, 20.5f);
   EXPECT_EQ(r.Width, 0.0f);
   EXPECT_EQ(r.Height, 15.0f);
-  EXPECT_EQ(probe.Entry()->rect.X, 50.0f);
+  EXPECT_EQ(probe.Ref().Resolve()->rect.X, 50.0f);
   probe.Remove();
   EXPECT_EQ(probe.GetRect().Width, 0.0f) << "a removed control has no rectangle";
 }
@@ -121,20 +121,20 @@ TEST_F(ControlBase, SuspendedControlsNeitherPaintNorHearButAreStillDestroyed) {
 TEST_F(ControlBase, ZOrderToTheBottomKeepsCaptionButtonsFirst) {
   tk::Ex_Window window;
   HWND handle = Open(window, {.keyColour = 0x336699, .captionButtons = 4 | 16, .controlFades = 0, .fixedSize = 1});
-  ASSERT_EQ(window.CaptionButtonList().size(), 2u);
+  ASSERT_EQ(Probe(window).CaptionButtonList().size(), 2u);
   ProbeControl a("a"), b("b");
   a.Create(handle, RectF(10, 50, 20, 20));
   b.Create(handle, RectF(40, 50, 20, 20));
-  EXPECT_EQ(b.Position(), 4);
+  EXPECT_EQ(b.Ref().Position(), 4);
   Log().Clear();
   b.SetZOrder(false);
-  EXPECT_EQ(b.Position(), 3) << "in front of the first control that is not a caption button";
-  EXPECT_EQ(a.Position(), 4);
+  EXPECT_EQ(b.Ref().Position(), 3) << "in front of the first control that is not a caption button";
+  EXPECT_EQ(a.Ref().Position(), 4);
   EXPECT_EQ(tk::ControlEntryAt(window.WindowIndex(), 1)->kind, tk::KindCaptionButton);
   EXPECT_EQ(tk::ControlEntryAt(window.WindowIndex(), 2)->kind, tk::KindCaptionButton);
   EXPECT_TRUE(Log().Matches({{"b", "WM_PAINT", 1}}));
   b.SetZOrder();
-  EXPECT_EQ(b.Position(), 4) << "to the top: painted last, hit first";
+  EXPECT_EQ(b.Ref().Position(), 4) << "to the top: painted last, hit first";
 }
 
 void FirstHandler(int, int, WPARAM, LPARAM, int) { ++ControlBase::Scripted().firstHandlerCalls; }
@@ -148,7 +148,7 @@ TEST_F(ControlBase, BindingACodeTwiceKeepsOnePairWithTheSecondHandler) {
   probe.BindEvent(tk::MSG_CLICKED, FirstHandler);
   probe.BindEvent(WM_LBUTTONUP, FirstHandler);
   probe.BindEvent(tk::MSG_CLICKED, SecondHandler);
-  EXPECT_EQ(probe.state.events.size(), 2u);
+  EXPECT_EQ(probe.State().events.size(), 2u);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 20));
   Log().Clear();
   script.firstHandlerCalls = 0;
@@ -175,10 +175,10 @@ TEST_F(ControlBase, PropertiesStoreOnlyWhenGiven) {
   EXPECT_EQ(probe.Tag(), "6");
   EXPECT_EQ(probe.Focusable(), 1);
   EXPECT_EQ(probe.Focusable(0), 0);
-  EXPECT_EQ(probe.Entry()->focusable, 0);
+  EXPECT_EQ(probe.Ref().Resolve()->focusable, 0);
   Log().Clear();
   EXPECT_EQ(probe.Disabled(1), 1);
-  EXPECT_EQ(probe.state.disabled, 1);
+  EXPECT_EQ(probe.State().disabled, 1);
   EXPECT_TRUE(Log().Matches({{"probe", "WM_PAINT", 1}})) << "setting Disabled repaints";
   EXPECT_EQ(probe.TooltipText("提示"), "提示");
 

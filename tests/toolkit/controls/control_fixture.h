@@ -137,7 +137,7 @@ inline UINT_PTR TimerOf(const tk::Ex_Control& control) {
   const tk::WindowEntry* window = tk::EntryAt(control.GetWindowIndex());
   if (window == nullptr) return 0;
   for (const tk::ControlTimer& timer : window->timers) {
-    if (timer.serial == control.Serial()) return timer.id;
+    if (timer.serial == control.Ref().Serial()) return timer.id;
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 // The control base's paint protocol: which neighbours repaint, clipping,
 // presentation and fades, the focus frame.
+#include <utility>
+
 #include "control_base_fixture.h"
 #include "tests/support/screen.h"
 #include "toolkit/window/frame_composition.h"
@@ -40,6 +42,32 @@ TEST_F(ControlBase, APaintRepaintsTheControlsBeneathAndAboveClippedToItsRectangl
   EXPECT_TRUE(PixelAt(back, 30, 20, underOnKey, 1));
   EXPECT_TRUE(PixelAt(back, 170, 120, Over(kRed, kKeyPixel), 1));
   EXPECT_TRUE(tvtest::HasNoClip(EntryOf(window).backBuffer.Graphics())) << "the clip is removed at the end";
+}
+
+// A control beneath whose paint closes the window: the painting control
+// stops there. The window that moved to the closed one's index keeps its
+// picture.
+void CloseMarkedOnPaint(int, int, WPARAM, LPARAM, int) {
+  if (HWND window = std::exchange(ControlBase::Scripted().closeOnPaint, nullptr)) DestroyWindow(window);
+}
+
+TEST_F(ControlBase, APaintWhoseNeighbourClosesTheWindowDrawsIntoNoOtherWindow) {
+  tk::Ex_Window first, second;
+  HWND firstHandle = Open(first);
+  Open(second);
+  const int firstIndex = first.WindowIndex();
+  ProbeControl closer("closer"), beneath("beneath"), probe("probe", kRed);
+  closer.Create(firstHandle, RectF(10, 10, 100, 60));
+  beneath.Create(firstHandle, RectF(20, 20, 100, 60));
+  probe.Create(firstHandle, RectF(60, 30, 100, 60));
+  closer.BindEvent(WM_PAINT, CloseMarkedOnPaint);
+  const std::uint32_t before = BackBuffer(second).Pixel(80, 50);
+  script.closeOnPaint = firstHandle;
+
+  probe.Redraw();
+  ASSERT_FALSE(IsWindow(firstHandle));
+  ASSERT_EQ(second.WindowIndex(), firstIndex);
+  EXPECT_EQ(BackBuffer(second).Pixel(80, 50), before) << "the probe's red reached the second window";
 }
 
 // The old place of a removed or moved control is composed again, and only

@@ -214,7 +214,7 @@ TEST_F(EditTest, APaintHookThatRemovesTheBoxEndsTypingAndPastingSafely) {
   EXPECT_EQ(script.hookCalls, 2) << "the paste stopped with the box";
   EXPECT_EQ(edit.IsCreated(), 0);
   EXPECT_EQ(edit.Text(), "") << "its text went with it";
-  EXPECT_EQ(after.Position(), 2);
+  EXPECT_EQ(after.Ref().Position(), 2);
   Type(handle, "x");
   EXPECT_EQ(after.Text(), "") << "no focus left behind";
   script.removedByHook = nullptr;

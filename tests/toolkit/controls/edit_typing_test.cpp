@@ -202,13 +202,12 @@ TEST_F(EditTest, MaxLengthCountsBytesAndNeverCutsACharacterInHalf) {
     }
   }
 
-  // The limit cuts what Text sets, and reports it; setting it cuts nothing.
+  // The limit cuts what Text sets; setting it cuts nothing.
   Ex_Edit edit;
   edit.Create(handle, "abcdef", 20, 40, 150, 24);
-  EXPECT_EQ(edit.EnforceMaxLength(), 1);
   edit.MaxLength(4);
   EXPECT_EQ(edit.Text(), "abcdef");
-  EXPECT_EQ(edit.EnforceMaxLength(), 0);
+  edit.Text("abcdef");
   EXPECT_EQ(edit.Text(), "abcd");
   edit.Text("丂丂丂");
   EXPECT_EQ(edit.Text(), "丂丂");

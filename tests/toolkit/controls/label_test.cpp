@@ -162,7 +162,7 @@ TEST_F(Label, APressOnALabelDragsTheWindowAndNeitherFocusesNorClicks) {
       {"OnMouseUp", "", id},
   }));
   EXPECT_EQ(window.FocusedPosition(), 0);
-  EXPECT_EQ(window.MouseCaptured(), 0);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 0);
 }
 
 }  // namespace

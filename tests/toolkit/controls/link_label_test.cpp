@@ -128,7 +128,7 @@ TEST_F(LinkLabel, HoverShowsTheHoverColourWithTheUnderlinedFontUntilTheMouseLeav
   ASSERT_GT(link.Create(handle, "link link", 20, 20, 150, 24, kUrl, kColours), 0);
   EXPECT_EQ(link.Cursor(), 32649) << "the hand";
   EXPECT_EQ(link.Focusable(), 1);
-  EXPECT_EQ(link.Entry()->kind, tk::KindLinkLabel);
+  EXPECT_EQ(link.Ref().Resolve()->kind, tk::KindLinkLabel);
   const RectF rect = link.GetRect();
 
   const Looks normal = LooksOf(window, rect);
@@ -216,7 +216,7 @@ TEST_F(LinkLabel, DisabledOrUrlLessClicksDoNothing) {
     shell.Calls().clear();
     Press(handle, Inside());
     // Also a click that reaches the link however it came (keyboard, accelerator).
-    tk::SendToControl(link.GetWindowIndex(), link.Position(), handle, tk::MSG_CLICKED, 0, 0);
+    tk::SendToControl(link.GetWindowIndex(), link.Ref().Position(), handle, tk::MSG_CLICKED, 0, 0);
     EXPECT_TRUE(shell.Calls().empty());
     EXPECT_EQ(link.Visited(), 0);
     const Looks looks = LooksOf(window, link.GetRect());

@@ -46,7 +46,7 @@ class PictureBox : public SkinnedWindowTest {
   // The intervals the picture's timer was armed with.
   std::vector<UINT> Intervals(const tk::Ex_Control& control) const {
     std::vector<UINT> intervals;
-    const UINT_PTR id = tk::ControlTimerId(control.GetWindowIndex(), control.Position());
+    const UINT_PTR id = tk::ControlTimerId(control.GetWindowIndex(), control.Ref().Position());
     for (const auto& [timer, interval] : timers) {
       if (timer == id) intervals.push_back(interval);
     }

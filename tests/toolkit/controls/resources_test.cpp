@@ -122,7 +122,7 @@ TEST_F(Resources, WindowsWithTheirCaptionPartsComeAndGoWithoutLeaving) {
     tk::Ex_Window window;
     window.Create(handle, {.keyColour = 0x336699, .opacity = i % 2 == 0 ? -1 : 170});
     FinishFadeIn(handle, window);
-    ASSERT_EQ(window.CaptionButtonList().size(), 3u);
+    ASSERT_EQ(Probe(window).CaptionButtonList().size(), 3u);
     SendMessageA(handle, WM_MOUSEMOVE, 0, Point(260, 10));
     window.Close();
   }

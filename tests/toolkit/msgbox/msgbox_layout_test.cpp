@@ -1,6 +1,6 @@
 // The message box's layout: where the text goes and how the box grows with
-// it up to what the screen holds, and a layout hook that resizes the box or
-// adds a button of its own.
+// it up to what the screen holds, and a layout hook that resizes the box,
+// adds a button of its own or writes over the tags of the box's own.
 #include <optional>
 
 #include "msgbox_behaviour_fixture.h"
@@ -314,6 +314,31 @@ TEST_F(MsgBox, APushButtonTheLayoutHookAddsEndsTheBoxWithItsTagsCode) {
     EXPECT_TRUE(IsWindowEnabled(owner));
   }
   script.added = nullptr;
+}
+
+// A layout hook that writes over the tags of the box's own buttons: the
+// first ("否" in set 4) gets none, the second ("是") another code.
+void RetagOwnButtons(HWND, int, int) {
+  tk::MsgBoxButton(0).Tag("");
+  tk::MsgBoxButton(1).Tag("3");
+}
+
+TEST_F(MsgBox, TheBoxsOwnButtonsEndItWithTheirSetsCodesWhateverTheirTagsSay) {
+  struct Case {
+    const char* caption;
+    int result;
+  };
+  HWND owner = PlainOwner();
+  for (const Case c : {Case{"是", 5}, Case{"否", 6}}) {
+    SCOPED_TRACE(c.caption);
+    BoxDriver driver({[&](HWND box) {
+      for (const ShownButton& button : ButtonsOf(box)) {
+        if (button.caption == c.caption) PostClickOn(box, button.rect);
+      }
+    }});
+    EXPECT_EQ(tk::Ex_MsgBox(owner, "x", {.buttonSet = 4, .layoutHook = RetagOwnButtons}), c.result);
+    ASSERT_FALSE(driver.TimedOut()) << "the click did not close the box";
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(WindowLifecycle, AttachRegistersSubclassesAndBindsTheObject) {
   tk::WindowEntry* entry = tk::EntryAt(window.WindowIndex());
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->handle, handle);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC)), entry->windowProc);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC)), &tk::detail::SkinnedWindowThunk);
   EXPECT_EQ(entry->backBuffer.Width(), GetSystemMetrics(SM_CXMAXTRACK));
   EXPECT_EQ(entry->backBuffer.Height(), GetSystemMetrics(SM_CYMAXTRACK));
   EXPECT_EQ(entry->background.Width(), 300);
@@ -48,9 +48,9 @@ TEST_F(WindowLifecycle, CaptionButtonsStandAtTheirPositionsFromTheRight) {
   tk::Ex_Window window;
   Skin(window, 400, 120, {.captionButtons = tk::CaptionCloseBit | tk::CaptionMinimiseBit});
 
-  ASSERT_EQ(window.CaptionButtonList().size(), 2u);
-  FakeCaptionPart& close = Part(window.CaptionButtonList()[0]);
-  FakeCaptionPart& minimise = Part(window.CaptionButtonList()[1]);
+  ASSERT_EQ(Probe(window).CaptionButtonList().size(), 2u);
+  FakeCaptionPart& close = Part(Probe(window).CaptionButtonList()[0]);
+  FakeCaptionPart& minimise = Part(Probe(window).CaptionButtonList()[1]);
   EXPECT_EQ(close.ButtonKind(), tk::CaptionCloseBit);
   EXPECT_EQ(minimise.ButtonKind(), tk::CaptionMinimiseBit);
   ExpectRect(close.created, 353, 6, 39, 19);
@@ -58,10 +58,10 @@ TEST_F(WindowLifecycle, CaptionButtonsStandAtTheirPositionsFromTheRight) {
   // The layout of every redraw puts them back on the same spots.
   ExpectRect(close.Rect(), 353, 6, 39, 19);
   ExpectRect(minimise.Rect(), 325, 6, 28, 19);
-  EXPECT_EQ(window.CaptionIcon(), nullptr);
+  EXPECT_EQ(Probe(window).CaptionIcon(), nullptr);
 
-  EXPECT_EQ(window.CaptionButtonId(tk::CaptionCloseBit), close.Control().Id());
-  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMinimiseBit), minimise.Control().Id());
+  EXPECT_EQ(window.CaptionButtonId(tk::CaptionCloseBit), IdOf(close.Control()));
+  EXPECT_EQ(window.CaptionButtonId(tk::CaptionMinimiseBit), IdOf(minimise.Control()));
   EXPECT_EQ(window.CaptionButtonId(tk::CaptionMaximiseBit), 0);
 }
 
@@ -71,11 +71,11 @@ TEST_F(WindowLifecycle, EveryCaptionKindTakesItsSlotInOrder) {
   Skin(window, 500, 120, {.captionButtons = all});
   const int kinds[] = {4, 8, 16, 32, 64, 128, 256};
   const float xs[] = {453, 425, 397, 369, 341, 313, 285};
-  ASSERT_EQ(window.CaptionButtonList().size(), 7u);
+  ASSERT_EQ(Probe(window).CaptionButtonList().size(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(kinds[i]);
-    EXPECT_EQ(window.CaptionButtonList()[i]->ButtonKind(), kinds[i]);
-    EXPECT_EQ(Part(window.CaptionButtonList()[i]).Rect().X, xs[i]);
+    EXPECT_EQ(Probe(window).CaptionButtonList()[i]->ButtonKind(), kinds[i]);
+    EXPECT_EQ(Part(Probe(window).CaptionButtonList()[i]).Rect().X, xs[i]);
   }
 }
 
@@ -97,12 +97,12 @@ TEST_F(WindowLifecycle, AutomaticCaptionSetFollowsTheWindowStyle) {
     SCOPED_TRACE(c.name);
     tk::Ex_Window window;
     HWND handle = Skin(window, 300, 100, {.captionButtons = c.given}, c.style);
-    EXPECT_EQ(window.CaptionButtons(), c.expected);
+    EXPECT_EQ(Probe(window).CaptionButtons(), c.expected);
     EXPECT_TRUE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
-    EXPECT_EQ(window.CaptionIcon() != nullptr, (c.expected & 1) != 0);
+    EXPECT_EQ(Probe(window).CaptionIcon() != nullptr, (c.expected & 1) != 0);
     const size_t buttons = ((c.expected & 4) ? 1u : 0u) + ((c.expected & 8) ? 1u : 0u) + ((c.expected & 16) ? 1u : 0u);
-    EXPECT_EQ(window.CaptionButtonList().size(), buttons);
-    EXPECT_EQ(window.SystemMenu(), GetSystemMenu(handle, FALSE));
+    EXPECT_EQ(Probe(window).CaptionButtonList().size(), buttons);
+    EXPECT_EQ(Probe(window).SystemMenu(), GetSystemMenu(handle, FALSE));
     DestroyWindow(handle);
   }
 }
@@ -110,10 +110,10 @@ TEST_F(WindowLifecycle, AutomaticCaptionSetFollowsTheWindowStyle) {
 TEST_F(WindowLifecycle, NoCaptionButtonsMeansNoDecorationsAndNoSystemMenuStyle) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 300, 100, {.captionButtons = 0});
-  EXPECT_EQ(window.CaptionButtons(), 0);
+  EXPECT_EQ(Probe(window).CaptionButtons(), 0);
   EXPECT_FALSE(GetWindowLongPtrA(handle, GWL_STYLE) & WS_SYSMENU);
-  EXPECT_TRUE(window.CaptionButtonList().empty());
-  EXPECT_EQ(window.CaptionIcon(), nullptr);
+  EXPECT_TRUE(Probe(window).CaptionButtonList().empty());
+  EXPECT_EQ(Probe(window).CaptionIcon(), nullptr);
 }
 
 TEST_F(WindowLifecycle, FixedSizeRemovesTheSizingFrameAndResizableReportsIt) {
@@ -139,22 +139,22 @@ TEST_F(WindowLifecycle, KeyColourComesFromTheSkinUnlessGiven) {
   });
   tk::Ex_Window fromSkin;
   HWND handle = Skin(fromSkin, 200, 100, {.skin = skin});
-  EXPECT_EQ(fromSkin.KeyColour(), static_cast<COLORREF>(0x563412));
+  EXPECT_EQ(Probe(fromSkin).KeyColour(), static_cast<COLORREF>(0x563412));
   EXPECT_EQ(SendMessageA(handle, tk::WM_TK_GETKEYCOLOUR, 0, 0), 0x563412);
   EXPECT_EQ(reinterpret_cast<tk::GpImage*>(SendMessageA(handle, tk::WM_TK_GETSKINIMAGE, 0, 0)),
-            fromSkin.SkinImage().Handle());
-  EXPECT_NE(fromSkin.SkinImage().Handle(), nullptr);
+            Probe(fromSkin).SkinImage().Handle());
+  EXPECT_NE(Probe(fromSkin).SkinImage().Handle(), nullptr);
 
   tk::Ex_Window given;
   Skin(given, 200, 100, {.skin = skin, .keyColour = 0x0088FF});
-  EXPECT_EQ(given.KeyColour(), static_cast<COLORREF>(0x0088FF));
+  EXPECT_EQ(Probe(given).KeyColour(), static_cast<COLORREF>(0x0088FF));
 
   // A skin that fails to load keeps the given colour.
   const unsigned char junk[] = {1, 2, 3, 4};
   tk::Ex_Window broken;
   Skin(broken, 200, 100, {.skin = junk, .keyColour = 0xFF8800});
-  EXPECT_EQ(broken.SkinImage().Handle(), nullptr);
-  EXPECT_EQ(broken.KeyColour(), static_cast<COLORREF>(0xFF8800));
+  EXPECT_EQ(Probe(broken).SkinImage().Handle(), nullptr);
+  EXPECT_EQ(Probe(broken).KeyColour(), static_cast<COLORREF>(0xFF8800));
 }
 
 TEST_F(WindowLifecycle, OpaqueWindowsStayOpaqueAndLayeredOnesGetTheirSurface) {
@@ -176,15 +176,15 @@ TEST_F(WindowLifecycle, OpaqueWindowsStayOpaqueAndLayeredOnesGetTheirSurface) {
 TEST_F(WindowLifecycle, SetCaptionButtonChangesOnlyAButtonOfThatKind) {
   tk::Ex_Window window;
   Skin(window, 300, 100, {.captionButtons = tk::CaptionCloseBit});
-  FakeCaptionPart& close = Part(window.CaptionButtonList()[0]);
+  FakeCaptionPart& close = Part(Probe(window).CaptionButtonList()[0]);
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 1, 1), 0);
-  EXPECT_EQ(close.Control().state.disabled, 1);
+  EXPECT_EQ(close.Control().State().disabled, 1);
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 2, std::string_view("关闭")), 0);
-  EXPECT_EQ(close.Control().state.tooltipText, "关闭");
+  EXPECT_EQ(close.Control().State().tooltipText, "关闭");
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionCloseBit, 3, RectF(1, 2, 30, 15)), 0);
   ExpectRect(close.Rect(), 1, 2, 30, 15);
   EXPECT_EQ(window.SetCaptionButton(tk::CaptionMaximiseBit, 1, 1), 0);
-  EXPECT_EQ(close.Control().state.disabled, 1);
+  EXPECT_EQ(close.Control().State().disabled, 1);
 }
 
 }  // namespace

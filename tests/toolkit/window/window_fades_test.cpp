@@ -78,7 +78,7 @@ TEST_F(WindowFades, FadeInBlendsFiveStepsAndEndsOnTheSixthTick) {
   SendMessageA(handle, WM_TIMER, tk::FadeInTimerId, 0);
   EXPECT_EQ(Join(Alphas()), "51 102 153 204 255");
   EXPECT_EQ(window.Redrawing(), 0);
-  EXPECT_EQ(window.FadeAlpha(), 0);
+  EXPECT_EQ(Probe(window).FadeAlpha(), 0);
   EXPECT_FALSE(KillTimer(handle, tk::FadeInTimerId)) << "the sixth tick stopped the timer";
 }
 
@@ -143,7 +143,7 @@ TEST_F(WindowFades, CloseAnimationsStepDownFromTheWindowOpacity) {
     FinishFadeIn(handle, window);
     Alphas().clear();
     window.SetCloseFade(c.type);
-    EXPECT_EQ(window.CloseFade(), c.type);
+    EXPECT_EQ(Probe(window).CloseFade(), c.type);
     SendMessageA(handle, WM_CLOSE, 0, 0);
     EXPECT_EQ(Join(Alphas()), Join(c.alphas));
     EXPECT_FALSE(IsWindow(handle)) << "the window closes after its animation";
@@ -250,7 +250,7 @@ TEST_F(WindowFades, WithoutACloseFadeTheWindowClosesAtOnce) {
   HWND handle = Begin(window, {.captionButtons = 0, .opacity = 170, .fixedSize = 1});
   FinishFadeIn(handle, window);
   Alphas().clear();
-  EXPECT_EQ(window.CloseFade(), 0);
+  EXPECT_EQ(Probe(window).CloseFade(), 0);
   SendMessageA(handle, WM_CLOSE, 0, 0);
   EXPECT_TRUE(Alphas().empty()) << Join(Alphas());
   EXPECT_FALSE(IsWindow(handle));

@@ -13,6 +13,7 @@
 #include "tests/support/message_log.h"
 #include "tests/support/pixels.h"
 #include "tests/support/toolkit_env.h"
+#include "window_probe.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/frame_primitives.h"
@@ -54,7 +55,7 @@ class RecordingControl : public tk::DrawnControl {
   explicit RecordingControl(std::string name, tk::ARGB colour = 0) : name_(std::move(name)), colour_(colour) {}
   // Like a real control, it leaves its window when it goes away.
   ~RecordingControl() override {
-    if (IsRegistered()) tk::RemoveControl(WindowIndex(), Id());
+    if (const tk::ControlEntry* entry = Ref().Resolve()) tk::RemoveControl(Ref().WindowIndex(), entry->id);
   }
 
   LRESULT OnEvent(HWND, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
@@ -76,6 +77,9 @@ class RecordingControl : public tk::DrawnControl {
   }
   void ShowTooltip(std::string_view text) override { Log().Add(name_, "tooltip " + std::string(text), 0); }
 
+  // What a real kind sets through its operations.
+  tk::ControlState& TestState() { return MutableState(); }
+
   void Record(bool on, bool paints = true) {
     record_ = on;
     recordPaint_ = paints;
@@ -93,6 +97,12 @@ class RecordingControl : public tk::DrawnControl {
   bool recordPaint_ = true;
 };
 
+// A control's id in its window now; 0 when it is not registered.
+inline int IdOf(const tk::DrawnControl& control) {
+  const tk::ControlEntry* entry = control.Ref().Resolve();
+  return entry != nullptr ? entry->id : 0;
+}
+
 struct ControlLayout {
   tk::RectF rect;
   int kind = tk::KindPushButton;
@@ -102,7 +112,7 @@ struct ControlLayout {
 
 // Registers a control in the window that owns handle; returns its id.
 inline int AddControl(HWND handle, RecordingControl& control, const ControlLayout& layout) {
-  control.state.autoRedraw = 1;
+  control.TestState().autoRedraw = 1;
   return tk::AppendControl(control, handle, {layout.rect, layout.kind, layout.visible, layout.focusable}).id;
 }
 
@@ -130,10 +140,10 @@ class FakeCaptionPart : public tk::CaptionPart {
     if (width) entry->rect.Width = *width;
     if (height) entry->rect.Height = *height;
   }
-  void SetDisabled(bool disabled) override { control_.state.disabled = disabled ? 1 : 0; }
-  void SetTooltipText(std::string_view text) override { control_.state.tooltipText = std::string(text); }
+  void SetDisabled(bool disabled) override { control_.TestState().disabled = disabled ? 1 : 0; }
+  void SetTooltipText(std::string_view text) override { control_.TestState().tooltipText = std::string(text); }
 
-  tk::ControlEntry* Entry() { return control_.Entry(); }
+  tk::ControlEntry* Entry() { return control_.Ref().Resolve(); }
   tk::RectF Rect() {
     tk::ControlEntry* entry = Entry();
     return entry ? entry->rect : tk::RectF();

@@ -132,7 +132,7 @@ TEST_F(WindowFrame, MaximisedWindowHasNoMargin) {
   HWND handle = Skin(window, 200, 120, {.keyColour = kKey, .captionButtons = 1 | 2 | 4, .opacity = 200});
   ShowWindow(handle, SW_SHOWMAXIMIZED);
   ASSERT_TRUE(IsZoomed(handle));
-  EXPECT_EQ(window.Margin(), 0);
+  EXPECT_EQ(Probe(window).Margin(), 0);
   const SIZE size = window.Size();
   RECT frame{};
   GetWindowRect(handle, &frame);
@@ -141,8 +141,8 @@ TEST_F(WindowFrame, MaximisedWindowHasNoMargin) {
   // The frame ring sits on the window's edge and nothing outside it is transparent.
   EXPECT_TRUE(PixelAt(back, 0, size.cy / 2, Over(0x78000000, Premultiply(0xC8996633)), 3));
   EXPECT_TRUE(PixelAt(back, 2, size.cy / 2, Premultiply(0xC8996633), 1));
-  EXPECT_EQ(window.TitleRect(window.Margin()).X, 28);
-  EXPECT_EQ(window.TitleRect(window.Margin()).Y, 6);
+  EXPECT_EQ(Probe(window).TitleRect(Probe(window).Margin()).X, 28);
+  EXPECT_EQ(Probe(window).TitleRect(Probe(window).Margin()).Y, 6);
   ShowWindow(handle, SW_RESTORE);
 }
 
@@ -171,19 +171,19 @@ TEST_F(WindowFrame, NineGridCentreStretchesTheSkinOverTheWindow) {
 TEST_F(WindowFrame, RedrawTakesANewSkinAndItsKeyColour) {
   tk::Ex_Window window;
   Skin(window, 200, 120, {.skin = SolidBmp(40, 30, 0xFF0000), .captionButtons = 0, .cornerRadius = 0});
-  EXPECT_EQ(window.KeyColour(), static_cast<COLORREF>(0x0000FF));
+  EXPECT_EQ(Probe(window).KeyColour(), static_cast<COLORREF>(0x0000FF));
 
   EXPECT_EQ(window.Redraw(SolidBmp(40, 30, 0x00FF00)), 1);
-  EXPECT_EQ(window.KeyColour(), static_cast<COLORREF>(0x00FF00));
+  EXPECT_EQ(Probe(window).KeyColour(), static_cast<COLORREF>(0x00FF00));
   EXPECT_TRUE(PixelAt(Background(window), 100, 60, Premultiply(0xFE00FF00)));
   EXPECT_TRUE(PixelAt(Back(window), 10, 10, 0xFF00FF00, 1)) << "the new skin";
 
   // A given key colour wins over the skin's; -1 counts as not given.
   window.Redraw({}, kKey);
-  EXPECT_EQ(window.KeyColour(), kKey);
+  EXPECT_EQ(Probe(window).KeyColour(), kKey);
   EXPECT_TRUE(PixelAt(Background(window), 100, 60, kKeyArgb));
   window.Redraw({}, static_cast<COLORREF>(-1));
-  EXPECT_EQ(window.KeyColour(), static_cast<COLORREF>(0x00FF00));
+  EXPECT_EQ(Probe(window).KeyColour(), static_cast<COLORREF>(0x00FF00));
   EXPECT_EQ(window.Redrawing(), 0);
 }
 

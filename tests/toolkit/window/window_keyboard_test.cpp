@@ -18,7 +18,7 @@ TEST_F(WindowInput, TabCyclesOverQualifyingControlsOnly) {
   AddControl(handle, disabled, {RectF(90, 40, 30, 20)});
   const int dId = AddControl(handle, d, {RectF(130, 40, 30, 20), tk::KindEdit});
   AddControl(handle, hidden, {RectF(170, 40, 30, 20), tk::KindPushButton, 1, 0});
-  disabled.state.disabled = 1;
+  disabled.TestState().disabled = 1;
   ASSERT_EQ(tk::FindControlPosition(window.WindowIndex(), bId), 4);
   Begin();
 
@@ -90,7 +90,7 @@ TEST_F(WindowInput, AltAcceleratorsClickEnabledVisibleTargets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    go.state.disabled = c.goDisabled;
+    go.TestState().disabled = c.goDisabled;
     tk::ControlEntryAt(window.WindowIndex(), 2)->visible = c.otherVisible;
     Begin();
     SendMessageA(handle, WM_SYSKEYDOWN, c.key, altDown);
@@ -120,13 +120,13 @@ TEST_F(WindowInput, EnterAndSpaceClickTheFocusedControl) {
   }
 
   // Disabled: the key still reaches the control, nothing is clicked.
-  button.state.disabled = 1;
+  button.TestState().disabled = 1;
   Begin();
   SendMessageA(handle, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_TRUE(Log().Matches({{"OnKeyDown", std::to_string(id), VK_RETURN}, {"button", "WM_KEYDOWN", VK_RETURN}}));
 
   // A key routine that handles the key ends it there.
-  button.state.disabled = 0;
+  button.TestState().disabled = 0;
   script.keyRoutineResult = 0;
   Begin();
   SendMessageA(handle, WM_KEYDOWN, VK_RETURN, 0);
@@ -165,7 +165,7 @@ TEST_F(WindowInput, EditBoxesGetNavigationAndShortcutKeysAsMarkedCharacters) {
   edit.Record(false);
   SendMessageA(handle, WM_KEYDOWN, VK_DELETE, 7);
   EXPECT_EQ(edit.lastLParam, 7);  // the WM_KEYDOWN that followed
-  edit.state.events.Bind(WM_CHAR, [](int, int, WPARAM, LPARAM lParam, int) {
+  edit.TestState().events.Bind(WM_CHAR, [](int, int, WPARAM, LPARAM lParam, int) {
     Log().Add("bound", "WM_CHAR", static_cast<long long>(lParam));
   });
   Begin();
@@ -236,7 +236,7 @@ TEST_F(WindowInput, FocusControlMovesTheFocusWithoutRoutines) {
   const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
   const int labelId = AddControl(handle, label, {RectF(90, 40, 30, 20), tk::KindLabel, 0});
   const int offId = AddControl(handle, off, {RectF(130, 40, 30, 20)});
-  off.state.disabled = 1;
+  off.TestState().disabled = 1;
   Begin();
 
   EXPECT_EQ(window.FocusControl(aId), 1);
@@ -250,7 +250,7 @@ TEST_F(WindowInput, FocusControlMovesTheFocusWithoutRoutines) {
       {"b", "WM_PAINT", tk::PaintNormal},
   }));
   EXPECT_EQ(window.FocusedPosition(), 2);
-  EXPECT_EQ(window.HoveredPosition(), 2);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 2);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(WindowLifecycle, DestroyingTheFirstOfTwoWindowsRenumbersTheSecond) {
   AddControl(secondHandle, b, {RectF(40, 10, 20, 20)});
   const int firstIndex = first.WindowIndex();
   ASSERT_EQ(second.WindowIndex(), firstIndex + 1);
-  ASSERT_EQ(a.WindowIndex(), firstIndex + 1);
+  ASSERT_EQ(a.Ref().WindowIndex(), firstIndex + 1);
 
   DestroyWindow(firstHandle);
 
@@ -32,8 +32,8 @@ TEST_F(WindowLifecycle, DestroyingTheFirstOfTwoWindowsRenumbersTheSecond) {
   EXPECT_EQ(second.WindowIndex(), firstIndex);
   EXPECT_EQ(tk::FindWindowIndex(secondHandle), firstIndex);
   EXPECT_EQ(tk::WindowAt(firstIndex), &second);
-  EXPECT_EQ(a.WindowIndex(), firstIndex);
-  EXPECT_EQ(b.WindowIndex(), firstIndex);
+  EXPECT_EQ(a.Ref().WindowIndex(), firstIndex);
+  EXPECT_EQ(b.Ref().WindowIndex(), firstIndex);
   EXPECT_EQ(tk::ControlAt(firstIndex, 2), &b);
 }
 
@@ -50,33 +50,33 @@ TEST_F(WindowLifecycle, RemovingControlsShiftsFocusedHoveredAndPressedPositions)
   // hovers too).
   ASSERT_EQ(window.FocusControl(ids[4]), 5);
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(130, 50));
-  ASSERT_EQ(window.HoveredPosition(), 3);
+  ASSERT_EQ(Probe(window).HoveredPosition(), 3);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(180, 50));
   ASSERT_EQ(window.PressedPosition(), 4);
   ASSERT_EQ(window.FocusedPosition(), 4);
   ASSERT_EQ(window.FocusControl(ids[4]), 5);
   SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, Point(130, 50));  // captured: hover stays
-  ASSERT_EQ(window.HoveredPosition(), 5);
+  ASSERT_EQ(Probe(window).HoveredPosition(), 5);
 
   EXPECT_EQ(tk::RemoveControl(index, ids[1]), 1);
   EXPECT_EQ(window.FocusedPosition(), 4);
-  EXPECT_EQ(window.HoveredPosition(), 4);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 4);
   EXPECT_EQ(tk::ControlAt(index, 4), &c5);
   EXPECT_EQ(window.PressedPosition(), 3);
-  EXPECT_EQ(window.MouseCaptured(), 1) << "removing another control leaves the press alone";
+  EXPECT_EQ(Probe(window).MouseCaptured(), 1) << "removing another control leaves the press alone";
   EXPECT_EQ(GetCapture(), handle);
-  EXPECT_EQ(c2.Id(), 0);
-  EXPECT_EQ(c2.WindowIndex(), 0);
+  EXPECT_EQ(IdOf(c2), 0);
+  EXPECT_EQ(c2.Ref().WindowIndex(), 0);
   EXPECT_EQ(c2.destroyed, 1);
 
   // The focused control itself: the focus is gone.
   EXPECT_EQ(tk::RemoveControl(index, ids[4]), 1);
   EXPECT_EQ(window.FocusedPosition(), 0);
-  EXPECT_EQ(window.HoveredPosition(), 0);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 0);
   // The pressed one: the press and the capture end with it.
   EXPECT_EQ(tk::RemoveControl(index, ids[3]), 1);
   EXPECT_EQ(window.PressedPosition(), 0);
-  EXPECT_EQ(window.MouseCaptured(), 0);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 0);
   EXPECT_NE(GetCapture(), handle);
   EXPECT_EQ(tk::RemoveControl(index, ids[4]), 0);
   EXPECT_EQ(tk::RemoveControl(index, 999), 0);
@@ -124,7 +124,7 @@ TEST_F(WindowLifecycle, DetachUndoesEverythingAndHandsTheDestroyOn) {
                              {"previous", "WM_DESTROY", 0}}))
       << "controls last to first, then the previous procedure";
   EXPECT_NE(GetCapture(), handle);
-  EXPECT_TRUE(window.Accelerators().empty());
+  EXPECT_TRUE(Probe(window).Accelerators().empty());
   for (UINT_PTR id : {timer2, timer3, static_cast<UINT_PTR>(tk::FadeInTimerId)}) {
     EXPECT_NE(std::find(killed.begin(), killed.end(), id), killed.end()) << id;
   }
@@ -153,7 +153,7 @@ TEST_F(WindowLifecycle, HiddenControlsStillGetTheirDestroyMessage) {
   RecordingControl hidden("hidden"), suspended("suspended");
   const int hiddenId = AddControl(handle, hidden, {RectF(10, 10, 20, 20), tk::KindLabel, 0, 0});
   const int suspendedId = AddControl(handle, suspended, {RectF(40, 10, 20, 20)});
-  suspended.state.autoRedraw = 0;
+  suspended.TestState().autoRedraw = 0;
   tk::RemoveControl(window.WindowIndex(), hiddenId);
   tk::RemoveControl(window.WindowIndex(), suspendedId);
   EXPECT_EQ(hidden.destroyed, 1);
@@ -165,6 +165,7 @@ class BareControl : public tk::DrawnControl {
  public:
   LRESULT OnEvent(HWND, UINT, WPARAM, LPARAM, int, int, int) override { return 0; }
   void ShowTooltip(std::string_view) override {}
+  tk::ControlState& TestState() { return MutableState(); }
 };
 
 TEST_F(WindowLifecycle, AControlDestroyedWhileRegisteredLeavesItsWindow) {
@@ -172,7 +173,7 @@ TEST_F(WindowLifecycle, AControlDestroyedWhileRegisteredLeavesItsWindow) {
   HWND handle = Skin(window, 200, 100, {.captionButtons = 0});
   auto gone = std::make_unique<BareControl>();
   RecordingControl stays("stays");
-  gone->state.autoRedraw = 1;
+  gone->TestState().autoRedraw = 1;
   tk::AppendControl(*gone, handle, {RectF(10, 10, 20, 20), 0, 1, 1});
   const int staysId = AddControl(handle, stays, {RectF(40, 10, 20, 20)});
   window.FocusControl(staysId);
@@ -184,7 +185,7 @@ TEST_F(WindowLifecycle, AControlDestroyedWhileRegisteredLeavesItsWindow) {
   EXPECT_EQ(tk::ControlAt(window.WindowIndex(), 1), &stays);
   EXPECT_EQ(window.FocusedPosition(), 1);
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(15, 15));  // where it was: nothing there now
-  EXPECT_EQ(window.HoveredPosition(), 0);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 0);
 }
 
 TEST_F(WindowLifecycle, IndexChecksRejectWhatIsNotThere) {
@@ -232,10 +233,10 @@ TEST_F(WindowLifecycle, DestroyReleasesEverySurfaceAndControl) {
   for (HGDIOBJ object : objects) EXPECT_EQ(GetObjectType(object), 0u) << object;
   EXPECT_FALSE(IsWindow(tooltip));
   EXPECT_EQ(control.destroyed, 1);
-  EXPECT_EQ(control.Id(), 0);
-  EXPECT_TRUE(window.CaptionButtonList().empty());
-  EXPECT_EQ(window.CaptionIcon(), nullptr);
-  EXPECT_EQ(window.SkinImage().Handle(), nullptr);
+  EXPECT_EQ(IdOf(control), 0);
+  EXPECT_TRUE(Probe(window).CaptionButtonList().empty());
+  EXPECT_EQ(Probe(window).CaptionIcon(), nullptr);
+  EXPECT_EQ(Probe(window).SkinImage().Handle(), nullptr);
   EXPECT_TRUE(ledger.Live(GdiLedger::Family::Gdi).empty()) << ledger.Live(GdiLedger::Family::Gdi).size() << " DCs or GDI objects left";
 }
 
@@ -276,8 +277,8 @@ TEST_F(WindowLifecycle, OneObjectServesOneWindowAfterAnother) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     HWND handle = Skin(window, 320, 150, {.keyColour = 0xFF8800, .captionButtons = 6, .opacity = 170});
-    EXPECT_EQ(window.CaptionButtonList().size(), 1u);
-    EXPECT_EQ(window.FadeAlpha(), 0);
+    EXPECT_EQ(Probe(window).CaptionButtonList().size(), 1u);
+    EXPECT_EQ(Probe(window).FadeAlpha(), 0);
     EXPECT_EQ(window.Redrawing(), 0);
     EXPECT_EQ(tk::FindWindowIndex(handle), window.WindowIndex());
     // Closed while its fade-in still runs.
@@ -297,8 +298,8 @@ TEST_F(WindowLifecycle, CreateOnAnAttachedObjectMovesItWithItsNewSkin) {
   EXPECT_EQ(GetPropA(first, tk::WindowObjectProperty), nullptr);
   EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(first, GWLP_WNDPROC)), &PlainProc);
   EXPECT_EQ(tk::FindWindowIndex(second), window.WindowIndex());
-  ASSERT_NE(window.SkinImage().Handle(), nullptr) << "the new skin went with the old window";
-  EXPECT_EQ(window.SkinImage().Width(), 60u);
+  ASSERT_NE(Probe(window).SkinImage().Handle(), nullptr) << "the new skin went with the old window";
+  EXPECT_EQ(Probe(window).SkinImage().Width(), 60u);
   tk::DibSurface& back = tk::EntryAt(window.WindowIndex())->backBuffer;
   tk::GdipFlush(back.Graphics(), tk::FlushIntentionSync);
   EXPECT_TRUE(PixelAt(back, 30, 25, 0xFF00FF00, 1));

@@ -16,7 +16,7 @@ TEST_F(WindowInput, NoSizingBorderWhileAControlHoldsTheMouse) {
   const LPARAM corner = Point(300 - 3, 200 - 3);
   EXPECT_EQ(window.HandleSizingBorder(handle, WM_MOUSEMOVE, corner), 1);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 50));
-  ASSERT_EQ(window.MouseCaptured(), 1);
+  ASSERT_EQ(Probe(window).MouseCaptured(), 1);
   EXPECT_EQ(window.HandleSizingBorder(handle, WM_MOUSEMOVE, corner), 0);
   Begin();
   SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, corner);
@@ -101,7 +101,7 @@ TEST_F(WindowInput, SizingBorderStartsSizingUnlessFixedOrMaximised) {
       {"corner", "WM_PAINT", tk::PaintAfterSizingHover},
       {"window", "WM_SYSCOMMAND", SC_SIZE | WMSZ_BOTTOMRIGHT},
   }));
-  EXPECT_EQ(window.MouseCaptured(), 0);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 0);
 
   // Fixed size: the corner is an ordinary part of the control.
   window.Resizable(0);

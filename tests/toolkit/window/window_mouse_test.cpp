@@ -18,7 +18,7 @@ TEST_F(WindowInput, PressAndReleaseOnOneControlClicksIt) {
 
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(60, 60));
   EXPECT_EQ(GetCapture(), handle);
-  EXPECT_EQ(window.MouseCaptured(), 1);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 1);
   EXPECT_EQ(window.FocusedPosition(), 1);
   EXPECT_EQ(window.FocusCue(), 0);
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(70, 65));
@@ -32,7 +32,7 @@ TEST_F(WindowInput, PressAndReleaseOnOneControlClicksIt) {
       {"OnClick", "", id},
       {"OnMouseUp", "", id},
   }));
-  EXPECT_EQ(window.MouseCaptured(), 0);
+  EXPECT_EQ(Probe(window).MouseCaptured(), 0);
   EXPECT_EQ(window.PressedPosition(), 0);
   EXPECT_NE(GetCapture(), handle);
   EXPECT_EQ(GetFocus(), handle);
@@ -61,7 +61,7 @@ TEST_F(WindowInput, ReleaseElsewhereDoesNotClickButThePressedControlGetsEverythi
     SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, Point(170, 60));  // over the second control
     SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, Point(290, 190));
     EXPECT_EQ(GetCapture(), handle) << "the capture is kept while the button is down";
-    EXPECT_EQ(window.HoveredPosition(), 1) << "hover does not change while captured";
+    EXPECT_EQ(Probe(window).HoveredPosition(), 1) << "hover does not change while captured";
     SendMessageA(handle, WM_LBUTTONUP, 0, c.release);
     std::vector<Expected> expected = {
         {"OnFocus", "", firstId},
@@ -72,7 +72,7 @@ TEST_F(WindowInput, ReleaseElsewhereDoesNotClickButThePressedControlGetsEverythi
     };
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
     EXPECT_TRUE(Log().Matches(expected));
-    EXPECT_EQ(window.MouseCaptured(), 0);
+    EXPECT_EQ(Probe(window).MouseCaptured(), 0);
   }
 }
 
@@ -82,8 +82,8 @@ TEST_F(WindowInput, HoverEntersLeavesAndShowsTooltipsAndCursors) {
   RecordingControl link("link"), plain("plain");
   const int linkId = AddControl(handle, link, {RectF(50, 50, 80, 30), tk::KindLinkLabel});
   const int plainId = AddControl(handle, plain, {RectF(150, 50, 80, 30)});
-  link.state.tooltipText = "打开";
-  link.state.cursor = 32649;
+  link.TestState().tooltipText = "打开";
+  link.TestState().cursor = 32649;
   Begin();
 
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 60));
@@ -103,16 +103,16 @@ TEST_F(WindowInput, HoverEntersLeavesAndShowsTooltipsAndCursors) {
       {"plain", "WM_PAINT", tk::PaintMouseLeft},
       {"OnMouseLeave", "", plainId},
   }));
-  EXPECT_EQ(window.HoveredPosition(), 0);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 0);
 
   // The system's leave message: paint request 1 to the hovered control, no routine.
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(160, 60));
-  EXPECT_EQ(window.MouseTracking(), 1);
+  EXPECT_EQ(Probe(window).MouseTracking(), 1);
   Log().Clear();
   SendMessageA(handle, WM_MOUSELEAVE, 0, 0);
   EXPECT_TRUE(Log().Matches({{"plain", "WM_PAINT", tk::PaintMouseLeft}}));
-  EXPECT_EQ(window.HoveredPosition(), 0);
-  EXPECT_EQ(window.MouseTracking(), 0);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 0);
+  EXPECT_EQ(Probe(window).MouseTracking(), 0);
 }
 
 TEST_F(WindowInput, PressOnAnEmptyAreaOrALabelDragsTheWindowUnlessLocked) {
@@ -210,7 +210,7 @@ TEST_F(WindowInput, TheCaptionIconShowsTheSystemMenuOnLeftClickAndRightPress) {
   ASSERT_TRUE(menu.Installed());
   RECT frame{};
   GetWindowRect(handle, &frame);
-  const auto systemMenu = reinterpret_cast<long long>(window.SystemMenu());
+  const auto systemMenu = reinterpret_cast<long long>(Probe(window).SystemMenu());
   ASSERT_NE(systemMenu, 0);
   // Next to the pointer: 5 right and 10 down of it.
   const std::string at = std::to_string(frame.left + 13 + 5) + "," + std::to_string(frame.top + 14 + 10);

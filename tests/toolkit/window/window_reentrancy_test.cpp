@@ -105,7 +105,7 @@ TEST_F(WindowReentrancy, RemoveControlFindsItsWindowAgainByHandle) {
   EXPECT_FALSE(leaving.IsRegistered());
   EXPECT_TRUE(tk::EntryAt(tk::FindWindowIndex(secondHandle))->controls.empty());
   EXPECT_TRUE(neighbour.IsRegistered()) << "the other window's control with that id stays";
-  EXPECT_EQ(neighbour.Window(), thirdHandle);
+  EXPECT_EQ(neighbour.Ref().Window(), thirdHandle);
   EXPECT_EQ(neighbour.destroyed, 0);
 }
 
@@ -153,7 +153,7 @@ TEST_F(WindowReentrancy, DoubleClickRoutineNamesTheControlWhoseHandlerRemovedAnE
   AddControl(handle, b, {RectF(50, 40, 30, 20)});
   const int cId = AddControl(handle, c, {RectF(90, 40, 30, 20)});
   AddControl(handle, d, {RectF(130, 40, 30, 20)});
-  c.state.events.Bind(WM_LBUTTONDBLCLK, RemoveMarkedOnDoubleClick);
+  c.TestState().events.Bind(WM_LBUTTONDBLCLK, RemoveMarkedOnDoubleClick);
   for (RecordingControl* control : {&a, &b, &c, &d}) control->Record(false);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(100, 50));
   SendMessageA(handle, WM_LBUTTONUP, 0, Point(100, 50));
@@ -187,7 +187,7 @@ TEST_F(WindowReentrancy, RightDownRoutineNamesTheCaptionIconAfterItsMenu) {
   AddControl(handle, after, {RectF(100, 40, 30, 20)});
   ImportHook menu("user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&NoMenu));
   ASSERT_TRUE(menu.Installed());
-  const int iconId = window.CaptionIcon()->Control().Id();
+  const int iconId = IdOf(Probe(window).CaptionIcon()->Control());
   // The close button comes first; the menu's caption message removes it.
   script.removeFrom = window.WindowIndex();
   script.removeId = window.CaptionButtonId(tk::CaptionCloseBit);
@@ -212,7 +212,7 @@ TEST_F(WindowReentrancy, HoverEntersTheNextControlWhenTheLeaveRoutineRemovesAnEa
   const int aId = AddControl(handle, a, {RectF(10, 40, 30, 20)});
   const int bId = AddControl(handle, b, {RectF(50, 40, 30, 20)});
   const int cId = AddControl(handle, c, {RectF(90, 40, 30, 20)});
-  c.state.tooltipText = "c";
+  c.TestState().tooltipText = "c";
   for (RecordingControl* control : {&a, &b, &c}) control->Record(false);
   SendMessageA(handle, WM_MOUSEMOVE, 0, Point(60, 50));
   c.Record(true, false);
@@ -228,7 +228,7 @@ TEST_F(WindowReentrancy, HoverEntersTheNextControlWhenTheLeaveRoutineRemovesAnEa
       {"OnMouseEnter", "", cId},
       {"c", "tooltip c", 0},
   }));
-  EXPECT_EQ(window.HoveredPosition(), 2);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 2);
 }
 
 void RecordBoundPosition(int, int position, WPARAM, LPARAM, int) { Log().Add("bound", "", position); }
@@ -242,7 +242,7 @@ TEST_F(WindowReentrancy, ABoundHandlerGetsThePositionAfterTheClassHandler) {
   AddControl(handle, b, {RectF(50, 40, 30, 20)});
   a.Record(false);
   b.Record(false);
-  b.state.events.Bind(WM_MOUSEMOVE, RecordBoundPosition);
+  b.TestState().events.Bind(WM_MOUSEMOVE, RecordBoundPosition);
   script.removeFrom = window.WindowIndex();
   script.removeId = aId;
   Log().Clear();
@@ -316,10 +316,10 @@ TEST_F(WindowReentrancy, ARealControlTimerTicksUnderItsNewIdAfterAShift) {
 TEST_F(WindowReentrancy, AReusedWindowObjectStartsWithoutTheOldKeyColour) {
   tk::Ex_Window window;
   Skin(window, 100, 60, {.keyColour = RGB(200, 0, 0), .captionButtons = 0});
-  ASSERT_EQ(window.KeyColour(), RGB(200, 0, 0));
+  ASSERT_EQ(Probe(window).KeyColour(), RGB(200, 0, 0));
   window.Close();
   Skin(window, 100, 60, {.captionButtons = 0});
-  EXPECT_EQ(window.KeyColour(), 0u);
+  EXPECT_EQ(Probe(window).KeyColour(), 0u);
 }
 
 TEST_F(WindowReentrancy, ARedrawWithFadeInCarriesARunningFadeOn) {

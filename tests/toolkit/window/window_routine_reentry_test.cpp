@@ -74,7 +74,7 @@ TEST_F(WindowInput, HoverMovesOnWhenALeaveRoutineClosesAnEarlierWindow) {
   EXPECT_FALSE(IsWindow(earlierHandle));
   EXPECT_EQ(window.WindowIndex(), tk::FindWindowIndex(handle));
   EXPECT_TRUE(Log().Matches({{"OnMouseLeave", "", aId}, {"OnMouseEnter", "", bId}}));
-  EXPECT_EQ(window.HoveredPosition(), 2);
+  EXPECT_EQ(Probe(window).HoveredPosition(), 2);
 }
 
 int RemoveControlOnBlur(HWND, int id, tk::DrawnControl*, int) {
@@ -121,7 +121,7 @@ TEST_F(WindowInput, PressAndClickFollowTheControlWhenRoutinesRemoveAnEarlierOne)
   }));
 
   // The pressed control's own release handler removes an earlier control: the click is still its.
-  c.state.events.Bind(WM_LBUTTONUP, RemoveControlOnRelease);
+  c.TestState().events.Bind(WM_LBUTTONUP, RemoveControlOnRelease);
   SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(100, 50));
   Begin();
   script.controlToRemove = bId;
@@ -210,7 +210,7 @@ TEST_F(WindowInput, AModalBoxFromAMouseRoutineLeavesHoverAndTheNextClickWorking)
     // A box opened on the press took the button's release with it.
     if (c.boxes == 2) SendMessageA(handle, WM_LBUTTONUP, 0, Point(20, 50));
     ASSERT_EQ(script.boxesShown, c.boxes);
-    EXPECT_EQ(window.MouseCaptured(), 0);
+    EXPECT_EQ(Probe(window).MouseCaptured(), 0);
     EXPECT_EQ(window.PressedPosition(), 0);
     EXPECT_NE(GetCapture(), handle);
 

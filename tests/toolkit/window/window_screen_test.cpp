@@ -154,7 +154,7 @@ TEST_F(WindowScreen, RedrawAreaReachesTheScreenOnlyWhenAskedTo) {
 TEST_F(WindowScreen, SetTitleBringsTheNewTitleToTheScreen) {
   tk::Ex_Window window;
   HWND handle = Open(window, {.keyColour = kDark, .captionButtons = 2, .fixedSize = 1});
-  const RectF title = window.TitleRect(window.Margin());
+  const RectF title = Probe(window).TitleRect(Probe(window).Margin());
   const ScreenShot before = ScreenShot::Of(handle);
 
   window.SetTitle("MMMMMMMMMM", true, true);

@@ -41,13 +41,13 @@ TEST_F(WindowLifecycle, AcceleratorsAreSetReplacedAndRemoved) {
   EXPECT_EQ(window.SetAccelerator(3, 'g'), 1);
   EXPECT_EQ(SendMessageA(handle, tk::WM_TK_SETACCELERATOR, 4, 'o'), 1);
   EXPECT_EQ(window.SetAccelerator(3, 'h'), 1);
-  ASSERT_EQ(window.Accelerators().size(), 2u);
-  EXPECT_EQ(window.Accelerators()[0].character, 'h');
-  EXPECT_EQ(window.Accelerators()[1].controlId, 4);
+  ASSERT_EQ(Probe(window).Accelerators().size(), 2u);
+  EXPECT_EQ(Probe(window).Accelerators()[0].character, 'h');
+  EXPECT_EQ(Probe(window).Accelerators()[1].controlId, 4);
   EXPECT_EQ(window.SetAccelerator(3, 0), 1);
   EXPECT_EQ(window.SetAccelerator(3, 0), 0);
   EXPECT_EQ(window.SetAccelerator(9, 0), 0);
-  EXPECT_EQ(window.Accelerators().size(), 1u);
+  EXPECT_EQ(Probe(window).Accelerators().size(), 1u);
 }
 
 TEST_F(WindowLifecycle, SkinImageHandleReplacesTheSkinAndKeepsTheOneItHolds) {
@@ -61,7 +61,7 @@ TEST_F(WindowLifecycle, SkinImageHandleReplacesTheSkinAndKeepsTheOneItHolds) {
   // Handed back, the skin stays the window's and stays alive.
   EXPECT_EQ(window.SkinImageHandle(held), held);
   EXPECT_TRUE(recorder.Disposed().empty()) << "the held skin was disposed";
-  EXPECT_EQ(window.SkinImage().Width(), 40u);
+  EXPECT_EQ(Probe(window).SkinImage().Width(), 40u);
 
   // A new image replaces it: the old one goes at once, the new one with the window.
   tk::GpBitmap* other = nullptr;
@@ -79,10 +79,10 @@ TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
   window.SetOnClick(recorders::OnClick);
   std::unique_ptr<tk::Ex_Window> copy = window.Clone();
   EXPECT_FALSE(copy->IsAttached());
-  EXPECT_EQ(copy->KeyColour(), window.KeyColour());
+  EXPECT_EQ(Probe(*copy).KeyColour(), Probe(window).KeyColour());
   EXPECT_EQ(copy->CornerRadius(), 0);
-  ASSERT_NE(copy->SkinImage().Handle(), nullptr);
-  EXPECT_EQ(copy->SkinImage().Width(), 40u);
+  ASSERT_NE(Probe(*copy).SkinImage().Handle(), nullptr);
+  EXPECT_EQ(Probe(*copy).SkinImage().Width(), 40u);
 
   // GDI+ may decode a skin's bytes again at any time: they stay allocated
   // while the copy holds the skin, after the original let go of it.
@@ -91,7 +91,7 @@ TEST_F(WindowLifecycle, CloneCopiesSettingsButNotTheWindow) {
   window.Close();
   EXPECT_TRUE(recorder.Freed().empty()) << "the skin's bytes were freed under the copy";
   EXPECT_TRUE(recorder.Disposed().empty());
-  EXPECT_EQ(copy->SkinImage().Width(), 40u);
+  EXPECT_EQ(Probe(*copy).SkinImage().Width(), 40u);
   copy.reset();
   EXPECT_EQ(recorder.Freed().size(), 1u);
   EXPECT_EQ(recorder.Disposed().size(), 1u);

@@ -26,7 +26,7 @@ TEST_F(WindowFrame, TitleRectangleLeavesRoomForIconAndButtons) {
     SCOPED_TRACE(c.name);
     tk::Ex_Window window;
     HWND handle = Skin(window, 400, 100, {.captionButtons = c.caption});
-    const RectF title = window.TitleRect(c.margin);
+    const RectF title = Probe(window).TitleRect(c.margin);
     EXPECT_EQ(title.X, c.expected.X);
     EXPECT_EQ(title.Y, c.expected.Y);
     EXPECT_EQ(title.Width, c.expected.Width);
@@ -57,7 +57,7 @@ TEST_F(WindowFrame, TitleIsLightOnDarkBackgroundsAndDarkOnLightOnes) {
     SCOPED_TRACE(c.lightText ? "dark background" : "light background");
     tk::Ex_Window window;
     HWND handle = Skin(window, 300, 80, {.keyColour = c.key, .captionButtons = 2}, WS_POPUP, "标题 Title");
-    const RectF title = window.TitleRect(5);
+    const RectF title = Probe(window).TitleRect(5);
     const auto [low, high] = GreenRange(Back(window), title);
     const int base = Green(Premultiply(0xFE000000 | (GetGValue(c.key) << 8)));
     if (c.lightText) {
@@ -76,7 +76,7 @@ TEST_F(WindowFrame, TitleIsLightOnDarkBackgroundsAndDarkOnLightOnes) {
 TEST_F(WindowFrame, SetTextRedrawsTheTitleOverACleanBackground) {
   tk::Ex_Window window;
   HWND handle = Skin(window, 300, 80, {.keyColour = 0x202020, .captionButtons = 2}, WS_POPUP, "");
-  const RectF title = window.TitleRect(5);
+  const RectF title = Probe(window).TitleRect(5);
   const int base = Green(Premultiply(0xFE202020));
   EXPECT_EQ(GreenRange(Back(window), title).second, base) << "no title yet";
   SetWindowTextA(handle, "Title");
@@ -91,7 +91,7 @@ TEST_F(WindowFrame, SetTextRedrawsTheTitleOverACleanBackground) {
 TEST_F(WindowFrame, ATooLongTitleStaysInsideItsRectangle) {
   tk::Ex_Window window;
   Skin(window, 200, 80, {.keyColour = 0x202020, .captionButtons = 2}, WS_POPUP, std::string(60, 'M').c_str());
-  const RectF title = window.TitleRect(5);
+  const RectF title = Probe(window).TitleRect(5);
   const Surface& back = Back(window);
   const int strong = Green(Premultiply(0xFE202020)) + 120;
   const int left = static_cast<int>(title.X), right = static_cast<int>(title.X + title.Width);
@@ -127,8 +127,8 @@ TEST_F(WindowFrame, CaptionIconIsTheWindowsSmallIcon) {
   EXPECT_TRUE(PixelAt(Background(window), 11 + 8, 11 + 8, 0xFF00C000, 2));
   EXPECT_TRUE(PixelAt(Back(window), 11 + 8, 11 + 8, 0xFF00C000, 2));
   EXPECT_TRUE(PixelAt(Back(window), 11 + 17, 11 + 8, kKeyArgb));
-  ASSERT_NE(window.CaptionIcon(), nullptr);
-  const RectF at = static_cast<FakeCaptionPart*>(window.CaptionIcon())->Rect();
+  ASSERT_NE(Probe(window).CaptionIcon(), nullptr);
+  const RectF at = static_cast<FakeCaptionPart*>(Probe(window).CaptionIcon())->Rect();
   EXPECT_EQ(at.X, 11);
   EXPECT_EQ(at.Y, 11);
   EXPECT_EQ(at.Width, 16);

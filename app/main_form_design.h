@@ -1,14 +1,14 @@
 #pragma once
 // The program's main form: a 420 x 110 window at (50, 50) and its controls,
-// as one table in main_form.cpp. What the form cannot know by itself comes
-// from the program: the drop-down's items, the logo, the icon and the event
-// routines.
+// as one table in main_form_design.cpp, for the form facility to make. What
+// the table cannot know by itself comes from the program: the drop-down's
+// items, the logo, the icon and the event routines.
 #include <span>
 #include <string_view>
 
 #include "form/form_design.h"
 
-namespace form {
+namespace app {
 
 namespace main_form {
 // The controls' names, as the program refers to them.
@@ -28,12 +28,12 @@ inline constexpr std::string_view CostumeDialog = "通用对话框1";
 struct MainFormInputs {
   std::span<const std::string_view> classItems = {};  // the drop-down's items; the first is chosen
   std::span<const unsigned char> logo = {};            // a 17 x 17 BMP file for the picture box
-  LPCSTR icon = nullptr;                          // the program's icon resource
-  CreatedRoutine onCreated = nullptr;
-  MouseDownRoutine onTickerPressed = nullptr;     // left button on the ticker label (and its clones)
-  FileDropRoutine onFileDropped = nullptr;
+  LPCSTR icon = nullptr;                               // the program's icon resource
+  form::CreatedRoutine onCreated = nullptr;
+  form::MouseDownRoutine onTickerPressed = nullptr;  // left button on the ticker label (and its clones)
+  form::FileDropRoutine onFileDropped = nullptr;
 };
 
-FormDesign MainFormDesign(const MainFormInputs& inputs);
+form::FormDesign MainFormDesign(const MainFormInputs& inputs);
 
-}  // namespace form
+}  // namespace app

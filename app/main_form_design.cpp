@@ -1,6 +1,8 @@
-#include "form/main_form.h"
+#include "app/main_form_design.h"
 
-namespace form {
+#include "version/tv_version.h"
+
+namespace app {
 
 namespace {
 
@@ -8,15 +10,15 @@ namespace {
 // green skin; the link-like labels are the contact link's blue.
 constexpr COLORREF LabelColour = RGB(0x1E, 0x4D, 0x2B);
 constexpr COLORREF LinkColour = RGB(0x09, 0x9D, 0xC6);
-constexpr FontDesign LinkFont{.underline = true};
+constexpr form::FontDesign LinkFont{.underline = true};
 
 }  // namespace
 
-FormDesign MainFormDesign(const MainFormInputs& in) {
-  using enum ControlKind;
+form::FormDesign MainFormDesign(const MainFormInputs& in) {
+  using enum form::ControlKind;
   using namespace main_form;
   return {
-      .title = "TarnwickVelmora V1.1",
+      .title = "TarnwickVelmora V" TV_VERSION_TEXT,
       .geometry = {50, 50, 420, 110},
       .icon = in.icon,
       .onCreated = in.onCreated,
@@ -43,4 +45,4 @@ FormDesign MainFormDesign(const MainFormInputs& in) {
       }};
 }
 
-}  // namespace form
+}  // namespace app

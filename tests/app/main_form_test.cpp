@@ -17,7 +17,7 @@
 namespace tvtest {
 namespace {
 
-using namespace form::main_form;
+using namespace app::main_form;
 
 using MainForm = SharedMainForm<>;
 

@@ -12,7 +12,7 @@
 namespace tvtest {
 namespace {
 
-using namespace form::main_form;
+using namespace app::main_form;
 
 TEST(DialogFilter, TurnsTheFormsFilterIntoTheDialogsDoubleZeroList) {
   using namespace std::string_literals;
@@ -125,7 +125,7 @@ class CostumeDialog : public SharedMainForm<> {
  protected:
   void SetUp() override {
     SharedMainForm::SetUp();
-    dialog_ = form_->FindFileDialog(form::main_form::CostumeDialog);
+    dialog_ = form_->FindFileDialog(app::main_form::CostumeDialog);
     ASSERT_NE(dialog_, nullptr);
     dialog_->FileName("");
   }

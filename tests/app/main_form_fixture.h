@@ -6,8 +6,8 @@
 
 #include "converter/class_table.h"
 #include "data/images/builtin_images.h"
-#include "form/main_form.h"
-#include "form_fixture.h"
+#include "app/main_form_design.h"
+#include "tests/form/form_fixture.h"
 
 namespace tvtest {
 
@@ -24,12 +24,12 @@ inline void ParkPointer() { SetCursorPos(1200, 1000); }
 inline bool LoadMainForm(form::Form& into, int show, form::CreatedRoutine created = nullptr,
                          form::MouseDownRoutine pressed = nullptr, form::FileDropRoutine dropped = nullptr) {
   const auto items = ClassItems();
-  const form::MainFormInputs inputs{.classItems = items,
-                                    .logo = data::LogoBitmap(),
-                                    .onCreated = created,
-                                    .onTickerPressed = pressed,
-                                    .onFileDropped = dropped};
-  const bool loaded = into.Load(form::MainFormDesign(inputs), show);
+  const app::MainFormInputs inputs{.classItems = items,
+                                   .logo = data::LogoBitmap(),
+                                   .onCreated = created,
+                                   .onTickerPressed = pressed,
+                                   .onFileDropped = dropped};
+  const bool loaded = into.Load(app::MainFormDesign(inputs), show);
   PumpFor(50);
   return loaded;
 }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "main_form_fixture.h"
-#include "drag_source.h"
+#include "tests/form/drag_source.h"
 
 namespace tvtest {
 namespace {
 
-using namespace form::main_form;
+using namespace app::main_form;
 
 struct DropRecord {
   std::vector<std::string> texts;

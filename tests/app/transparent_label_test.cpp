@@ -14,7 +14,7 @@
 namespace tvtest {
 namespace {
 
-using namespace form::main_form;
+using namespace app::main_form;
 
 // A different colour at every pixel of the window, never the text colour.
 std::uint32_t Pattern(int x, int y) {
