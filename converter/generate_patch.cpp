@@ -20,7 +20,7 @@ constexpr std::string_view kFailedText = "生成补丁失败!";
 
 enum class Outcome { Written, Failed, Unreadable, TemplateBroken };
 
-// Steps 4 to 6: splice and write. The costume is streamed from its open file
+// After the yes: splice and write. The costume is streamed from its open file
 // into the output and let go before the outcome box, which may stay up for
 // long: the user's editor must be able to save over the file meanwhile.
 Outcome WritePatch(PatchServices& services, const std::string& costumePath, int row, TemplateLookup templates) {

@@ -71,9 +71,12 @@ class FrameComposer {
   // For the partial repaints of frame_composition.h, by window index.
   static FrameComposer* Of(int windowIndex);
 
+  // The back buffer as it is now, to the screen (a layered update may reach
+  // the application).
+  void PresentFrame(WindowEntry& entry);
+
  private:
   void DrawBackground(WindowEntry& entry, int margin);
-  void PresentFrame(WindowEntry& entry);
 
   Ex_Window& window_;
   Ex_Image skinImage_;

@@ -62,6 +62,9 @@ void WindowFades::FadeInTick(HWND window) {
     frame.SetFadingIn(false);
     KillTimer(window, FadeInTimerId);
     fadeAlpha_ = 0;
+    // A control that painted after the last step painted into the back
+    // buffer only: the frame as it is now is what stays on the screen.
+    frame.PresentFrame(*entry);
     return;
   }
   fadeAlpha_ += kFadeInStep;

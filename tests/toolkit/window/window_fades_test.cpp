@@ -5,6 +5,7 @@
 
 #include "toolkit/window/window_fades.h"
 #include "tests/support/import_hook.h"
+#include "tests/support/screen.h"
 #include "window_fixture.h"
 
 namespace tvtest {
@@ -80,6 +81,43 @@ TEST_F(WindowFades, FadeInBlendsFiveStepsAndEndsOnTheSixthTick) {
   EXPECT_EQ(window.Redrawing(), 0);
   EXPECT_EQ(Probe(window).FadeAlpha(), 0);
   EXPECT_FALSE(KillTimer(handle, tk::FadeInTimerId)) << "the sixth tick stopped the timer";
+}
+
+// A control may paint after the fifth step has brought the frame in and
+// before the sixth tick ends the fade: then it paints into the back buffer
+// only, and the screen must still end up showing it.
+TEST_F(WindowFades, AControlPaintedAfterTheLastStepIsOnTheScreenWhenTheFadeInEnds) {
+  struct Case {
+    const char* name;
+    tk::WindowOptions options;
+  };
+  const Case cases[] = {
+      {"opaque window", {.keyColour = 0x336699, .captionButtons = 0, .fixedSize = 1}},
+      {"layered window", {.keyColour = 0x336699, .captionButtons = 0, .opacity = 255, .fixedSize = 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::Ex_Window window;
+    HWND handle = Begin(window, c.options);
+    KillTimer(handle, tk::FadeInTimerId);  // the ticks come from the test alone
+    RecordingControl box("box", 0xFFFF0000);
+    AddControl(handle, box, {RectF(50, 50, 60, 30)});
+    box.Record(false);
+    ShowWindow(handle, SW_SHOWNOACTIVATE);
+    for (int tick = 1; tick <= 5; ++tick) SendMessageA(handle, WM_TIMER, tk::FadeInTimerId, 0);
+    ASSERT_EQ(window.Redrawing(), 1);
+
+    box.Colour(0xFF00FF00);
+    tk::SendToControl(box.Ref(), WM_PAINT, 0, tk::PaintNormal, 1);
+    SendMessageA(handle, WM_TIMER, tk::FadeInTimerId, 0);
+    ASSERT_EQ(window.Redrawing(), 0);
+
+    RECT r{};
+    GetWindowRect(handle, &r);
+    const ScreenShot shown(RECT{r.left + 50, r.top + 50, r.left + 110, r.top + 80});
+    EXPECT_EQ(shown.Pixel(30, 15), 0x00FF00u) << "the screen keeps the look from before the last paint";
+    DestroyWindow(handle);
+  }
 }
 
 TEST_F(WindowFades, ClicksAreIgnoredWhileTheWindowFadesIn) {

@@ -80,6 +80,9 @@ class RecordingControl : public tk::DrawnControl {
   // What a real kind sets through its operations.
   tk::ControlState& TestState() { return MutableState(); }
 
+  // The colour its next paint fills with.
+  void Colour(tk::ARGB colour) { colour_ = colour; }
+
   void Record(bool on, bool paints = true) {
     record_ = on;
     recordPaint_ = paints;
