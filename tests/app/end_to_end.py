@@ -46,6 +46,7 @@ BOX_TITLE = "Tarnwick"
 # The main window's place on the screen and its controls' centres in it.
 WINDOW = (50, 50, 420, 110)
 BROWSE = (50 + 315 + 48, 50 + 29 + 10)
+BROWSE_AREA = (BROWSE[0] - 40, BROWSE[1] - 8, 80, 16)
 GENERATE = (50 + 105 + 153, 50 + 56 + 10)
 CLASS_LIST = (50 + 10 + 46, 50 + 56 + 10)
 CLOSE = (50 + 420 - 20, 50 + 9)
@@ -173,6 +174,22 @@ def main():
         if open(path, "rb").read() != expected_patch(args.templates, row, costume_bytes):
             raise Failed(f"{what}: {row[1]} is not the template's prefix and the costume")
 
+    def hover_until_lit(at, area, what):
+        """Until the button under the pointer shows its hover look: the window
+        ignores the mouse while its first frame fades in, which ends a tick
+        after the frame looks done, so the pointer moves over the button
+        again until the window answers."""
+        point(OUTSIDE)
+        resting = wait_still(area, "the button at rest")
+        nudge = [0]
+
+        def lit():
+            nudge[0] ^= 1
+            point((at[0] + nudge[0], at[1]))
+            return pixels(area) != resting
+
+        wait_until(lit, what)
+
     point(OUTSIDE)
     empty = pixels(MAIN_CONTROLS)
     program = Program(args.wine_run, args.exe)
@@ -185,6 +202,7 @@ def main():
 
         step = "browse: the dialog opens in the program's folder and takes a bare name from there"
         path_before = pixels(PATH_BOX)
+        hover_until_lit(BROWSE, BROWSE_AREA, "the browse button's hover look after start")
         click(BROWSE)
         dialog = wait_ready(DIALOG_TITLE)
         shot(os.path.join(work, "dialog.png"), geometry(dialog))
@@ -205,11 +223,10 @@ def main():
         step = "Enter closes the box; the window answers hover and clicks again"
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
-        button_area = (BROWSE[0] - 40, BROWSE[1] - 8, 80, 16)
         point(OUTSIDE)
-        resting = wait_still(button_area, "the browse button")
+        resting = wait_still(BROWSE_AREA, "the browse button")
         point(BROWSE)
-        wait_until(lambda: pixels(button_area) != resting, "the browse button's hover look")
+        wait_until(lambda: pixels(BROWSE_AREA) != resting, "the browse button's hover look")
         click(BROWSE)
 
         step = "a file dropped while the dialog is up is refused and no box comes"
