@@ -4,6 +4,7 @@
 
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/input_routing.h"
+#include "toolkit/window/window_accessible.h"
 
 namespace tk {
 namespace {
@@ -81,8 +82,10 @@ void InputRouter::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
   }
   if (GetKeyState(VK_CONTROL) < 0) return;
 
-  const WindowRef self = Self(window);
-  const ControlRef next = ControlAtPosition(NextTabPosition());
+  MoveFocusByKeyboard(Self(window), ControlAtPosition(NextTabPosition()));
+}
+
+void InputRouter::MoveFocusByKeyboard(WindowRef self, ControlRef next) {
   const ControlRef previous = focused_;
   if (!BlurControl(self, previous)) return;
   if (next.Resolve() == nullptr) {
@@ -93,7 +96,25 @@ void InputRouter::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
   focusCue_ = 1;
   if (!PaintRequest(self, next, PaintNormal)) return;
   if (!CallControlRoutine(window_.routines_.onFocus, self, next)) return;
-  TakeKeyboardFocus(self);
+  if (TakeKeyboardFocus(self)) AnnounceFocus(self.Handle());
+}
+
+void InputRouter::AnnounceFocus(HWND window) const {
+  if (GetFocus() == window && !focused_.Empty()) NotifyControlEvent(focused_, EVENT_OBJECT_FOCUS);
+}
+
+void InputRouter::ClickFromClient(HWND window, ControlRef control) {
+  const ControlEntry* entry = control.Resolve();
+  if (entry == nullptr || entry->visible == 0 || entry->control->State().disabled != 0) return;
+  ClickControl(Self(window), control);
+}
+
+void InputRouter::FocusFromClient(HWND window, ControlRef control) {
+  const ControlEntry* entry = control.Resolve();
+  if (entry == nullptr || entry->visible == 0 || entry->focusable == 0 || entry->control->State().disabled != 0) {
+    return;
+  }
+  MoveFocusByKeyboard(Self(window), control);
 }
 
 void InputRouter::OnChar(HWND window, WPARAM character, LPARAM lParam) {
@@ -164,6 +185,7 @@ int InputRouter::FocusControl(int controlId) {
     }
   }
   if (!PaintRequest(self, target, PaintNormal)) return 0;
+  AnnounceFocus(self.Handle());
   return target.Position();
 }
 
@@ -173,8 +195,10 @@ void InputRouter::OnActivate(HWND window, WPARAM wParam) {
   if (focused.Empty()) return;
   const bool active = LOWORD(wParam) != WA_INACTIVE;
   const WindowRef self = Self(window);
-  if (PaintRequest(self, focused, active ? PaintNormal : PaintFocusLost)) {
-    CallControlRoutine(active ? window_.routines_.onFocus : window_.routines_.onBlur, self, focused);
+  if (PaintRequest(self, focused, active ? PaintNormal : PaintFocusLost) &&
+      CallControlRoutine(active ? window_.routines_.onFocus : window_.routines_.onBlur, self, focused) && active &&
+      self.Resolve() != nullptr) {
+    AnnounceFocus(window);
   }
 }
 
