@@ -105,7 +105,15 @@ class InputRouter {
   // The key routine first (a result other than NotHandled ends it), then the
   // message to the focused control.
   void RouteKeyToFocused(KeyRoutine routine, HWND window, UINT message, WPARAM key, LPARAM lParam);
-  int NextTabPosition() const;
+  // What Tab moves among, in order: the drawn controls that take the focus
+  // and the real child windows that take Tab.
+  struct TabStop {
+    ControlRef control;  // a drawn control, or
+    HWND child;          // a real child window
+    LONG top;
+    LONG left;
+  };
+  std::vector<TabStop> TabStops() const;
   // The screen readers' focus event for the focused control, once the
   // window has the keyboard focus.
   void AnnounceFocus(HWND window) const;

@@ -571,7 +571,13 @@ class Accessible final : public IAccessible {
       if (entry->control->State().disabled != 0) state |= STATE_SYSTEM_UNAVAILABLE;
       if (entry->focusable != 0) state |= STATE_SYSTEM_FOCUSABLE;
       if (owner_->FocusedPosition() == position && GetFocus() == window_) state |= STATE_SYSTEM_FOCUSED;
-      if (owner_->HoveredPosition() == position) state |= STATE_SYSTEM_HOTTRACKED;
+      // Hovered as the window keeps it, and the pointer really there (the
+      // message box's default button counts as hovered).
+      POINT cursor{};
+      const RECT onScreen = ScreenRectOf(window_, entry->rect);
+      if (owner_->HoveredPosition() == position && GetCursorPos(&cursor) && PtInRect(&onScreen, cursor)) {
+        state |= STATE_SYSTEM_HOTTRACKED;
+      }
       if (owner_->PressedPosition() == position) state |= STATE_SYSTEM_PRESSED;
       if (text.readOnly) state |= STATE_SYSTEM_READONLY;
       if (text.hidesValue) state |= STATE_SYSTEM_PROTECTED;
