@@ -130,7 +130,9 @@ void Program::OnMainFormCreated() {
   FillLinkList(*linkList_);
   if (form::Control* viewport = mainForm.FindControl(main_form::TickerViewport)) {
     StartTicker(*linkList_, *viewport, *tickerLabels_, *tickerThread_, TickerPauseMs);
-    // Its captions are links.
+    // The strip takes the focus as one link (Enter opens the caption in
+    // view); its captions are links.
+    tk::SetChildWindowRole(viewport->Handle(), ROLE_SYSTEM_LINK);
     for (form::Control* label : *tickerLabels_) {
       if (label != nullptr) tk::SetChildWindowRole(label->Handle(), ROLE_SYSTEM_LINK);
     }
@@ -143,6 +145,36 @@ void Program::FocusPathBox() {
   mainWindow_->FocusControl(pathEdit_->GetId());
   // The focus routine may have closed the window.
   if (IsWindow(window)) SetFocus(window);
+}
+
+form::Control* Program::CaptionInView() {
+  form::Control* viewport = LiveFormControl(main_form::TickerViewport);
+  if (viewport == nullptr) return nullptr;
+  RECT view{};
+  GetWindowRect(viewport->Handle(), &view);
+  form::Control* best = nullptr;
+  LONG shown = 0;
+  for (form::Control* label : *tickerLabels_) {
+    RECT r{};
+    RECT common{};
+    if (label == nullptr || !GetWindowRect(label->Handle(), &r) || !IntersectRect(&common, &r, &view)) continue;
+    const LONG area = (common.right - common.left) * (common.bottom - common.top);
+    if (area > shown) {
+      shown = area;
+      best = label;
+    }
+  }
+  return best;
+}
+
+void OnLinkStripPressed(form::Control& source) {
+  Program* program = Program::Current();
+  form::Control* viewport = program != nullptr ? program->LiveFormControl(main_form::TickerViewport) : nullptr;
+  if (viewport != nullptr && viewport->Handle() == source.Handle()) {
+    if (form::Control* shown = program->CaptionInView()) OnTickerLabelPressed(*shown);
+    return;
+  }
+  OnTickerLabelPressed(source);
 }
 
 void OnMainWindowCreated() {

@@ -15,6 +15,13 @@ Control* ControlOfLabel(HWND label) {
   return reinterpret_cast<Control*>(GetWindowLongPtrA(label, ControlSlot));
 }
 
+// A label that has the keyboard focus shows it, and so do the labels inside
+// one (a strip of captions takes the focus as one).
+bool ShowsFocus(HWND label) {
+  const HWND focus = GetFocus();
+  return focus != nullptr && (focus == label || focus == GetParent(label));
+}
+
 // Draws the whole label into target, then copies the part within area.
 void Render(HWND label, HDC target, const RECT& area) {
   Control* control = ControlOfLabel(label);
@@ -41,6 +48,7 @@ void Render(HWND label, HDC target, const RECT& area) {
   SetTextColor(dc.get(), colour);
   DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &client,
             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  if (ShowsFocus(label)) DrawFocusRect(dc.get(), &client);
   BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc.get(), area.left,
          area.top, SRCCOPY);
 }
@@ -95,6 +103,15 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETCURSOR:
       if (SetLabelCursor(label, lParam)) return TRUE;
       break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+      break;
+    case WM_KEYDOWN:
+      // A label that takes the keyboard focus is pressed by Enter or Space
+      // as by the mouse.
+      if (wParam != VK_RETURN && wParam != VK_SPACE) break;
+      [[fallthrough]];
     case WM_LBUTTONDOWN:
       if (Control* control = ControlOfLabel(label)) {
         // The routine may destroy the label: nothing of it is used afterwards.

@@ -61,7 +61,8 @@ constexpr char kContactUrl[] = "https://social.example.org/@tarnwick";
 
 // The children after the window itself: the caption buttons (close first,
 // as made), the drawn controls in the order they were laid, then the real
-// child windows: the class list, the link strip's viewport and the logo.
+// child windows: the class list, the link strip (its viewport, holding the
+// captions) and the logo.
 std::vector<std::string> Tree(long windowState, const std::string& path, long pathState, long generateState,
                               const std::string& className) {
   return {
@@ -75,7 +76,7 @@ std::vector<std::string> Tree(long windowState, const std::string& path, long pa
       Row(1, ROLE_SYSTEM_PUSHBUTTON, "生成无时装补丁(Kb级)", "", generateState, At(105, 56, 307, 20)),
       Row(1, ROLE_SYSTEM_LINK, "收听[Tarnwick]微博", kContactUrl, kFocusable, At(282, 83, 130, 16)),
       Row(1, ROLE_SYSTEM_COMBOBOX, "", className, kFocusable, At(10, 56, 92, 20)),
-      Row(1, ROLE_SYSTEM_STATICTEXT, "", "", 0, At(11, 83, 245, 14)),
+      Row(1, ROLE_SYSTEM_LINK, "", "", kFocusable, At(11, 83, 245, 14)),
       Row(1, ROLE_SYSTEM_GRAPHIC, "", "", 0, At(264, 83, 17, 17)),
   };
 }

@@ -2,7 +2,7 @@
 // input queue: Tab and Shift+Tab go round the controls a user works with in
 // reading order, drawn and real alike (the class list is a real drop-down);
 // the focused drawn control shows it; Enter presses the
-// focused button; after a generation the focus is on the drawn path box.
+// focused button, and opens the link strip's caption in view; after a generation the focus is on the drawn path box.
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +12,7 @@
 #include "converter/file_io.h"
 #include "program_fixture.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/import_hook.h"
 #include "tests/support/screen.h"
 
 namespace tvtest {
@@ -44,6 +45,7 @@ std::string FocusName() {
   app::Program& p = Program();
   const HWND focus = GetFocus();
   if (focus == FormControl(ClassList).Handle()) return "class list";
+  if (focus == FormControl(TickerViewport).Handle()) return "link strip";
   if (focus != MainWindow()) return "elsewhere";
   const tk::Ex_Window* window = tk::WindowAt(tk::FindWindowIndex(MainWindow()));
   const int focused = window != nullptr ? window->FocusedPosition() : 0;
@@ -96,9 +98,10 @@ TEST(MainWindowByKeyboard, TabAndShiftTabGoRoundTheControlsInReadingOrder) {
     bool shift;
     const char* focus;
   } steps[] = {
-      {false, "path box"}, {false, "browse"},       {false, "class list"}, {false, "generate"},
-      {false, "contact link"}, {false, "path box"}, {true, "contact link"}, {true, "generate"},
-      {true, "class list"},    {true, "browse"},    {true, "path box"},
+      {false, "path box"},   {false, "browse"},       {false, "class list"}, {false, "generate"},
+      {false, "link strip"}, {false, "contact link"}, {false, "path box"},   {true, "contact link"},
+      {true, "link strip"},  {true, "generate"},      {true, "class list"},  {true, "browse"},
+      {true, "path box"},
   };
   int step = 0;
   for (const auto& s : steps) {
@@ -119,6 +122,31 @@ TEST(MainWindowByKeyboard, TheFocusShowsOnTheButtonItIsOnAndNotOnceItLeaves) {
   // Round again: the same look comes back with the focus.
   while (FocusName() != "browse") Key(VK_TAB);
   EXPECT_EQ(SettledTopEdgeOf(p.BrowseButton()), focused);
+}
+
+std::vector<std::string> opened;
+HINSTANCE WINAPI RecordOpen(HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, INT) {
+  opened.emplace_back(file != nullptr ? file : "");
+  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+TEST(MainWindowByKeyboard, EnterOnTheLinkStripOpensTheCaptionInView) {
+  const ImportHook hook("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&RecordOpen));
+  ASSERT_TRUE(hook.Installed());
+  opened.clear();
+  SetFocus(MainWindow());
+  while (FocusName() != "link strip") Key(VK_TAB);
+  form::Control* shown = Program().CaptionInView();
+  ASSERT_NE(shown, nullptr);
+  const std::string tag = shown->Tag();
+  const std::string link = tag.substr(tag.find(',') + 1);
+  Key(VK_RETURN);
+  // The strip may have moved on meanwhile: the link is one of the two in view then.
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string now = Program().CaptionInView()->Tag();
+  EXPECT_TRUE(opened[0] == link || opened[0] == now.substr(now.find(',') + 1)) << opened[0];
+  Key(VK_SPACE);
+  EXPECT_EQ(opened.size(), 2u) << "Space opens it too";
 }
 
 TEST(MainWindowByKeyboard, EnterOnGenerateMakesThePatchAndTheFocusComesBackToThePathBox) {
