@@ -122,6 +122,15 @@ TEST(MainWindowByKeyboard, TheFocusShowsOnTheButtonItIsOnAndNotOnceItLeaves) {
   // Round again: the same look comes back with the focus.
   while (FocusName() != "browse") Key(VK_TAB);
   EXPECT_EQ(SettledTopEdgeOf(p.BrowseButton()), focused);
+
+  // From one drawn control to the next: the frame leaves the contact link
+  // when Tab goes on to the path box.
+  const std::vector<std::uint32_t> idle = SettledTopEdgeOf(p.ContactLink());
+  while (FocusName() != "contact link") Key(VK_TAB);
+  EXPECT_NE(SettledTopEdgeOf(p.ContactLink()), idle) << "no focus frame on the link";
+  Key(VK_TAB);
+  ASSERT_EQ(FocusName(), "path box");
+  EXPECT_EQ(SettledTopEdgeOf(p.ContactLink()), idle) << "the frame stayed behind on the link";
 }
 
 std::vector<std::string> opened;

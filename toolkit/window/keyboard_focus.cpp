@@ -182,6 +182,9 @@ void InputRouter::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
 
 void InputRouter::MoveFocusByKeyboard(WindowRef self, ControlRef next) {
   const ControlRef previous = focused_;
+  // No longer the focused control while it paints its focus-lost look: its
+  // focus frame goes with the focus.
+  if (previous != next) focused_ = {};
   if (!BlurControl(self, previous)) return;
   if (next.Resolve() == nullptr) {
     focused_ = {};
