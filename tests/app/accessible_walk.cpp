@@ -20,7 +20,7 @@
 
 namespace {
 
-// Not the import library's: see the toolkit's window_accessible.cpp.
+// Not the import library's: see the toolkit's accessible_object.h.
 constexpr GUID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 std::string Gbk(BSTR text) {
