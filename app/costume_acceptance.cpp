@@ -53,6 +53,8 @@ void RunBrowsePath() {
     return;
   }
   AcceptCostumeFile(path);
+  // The next key goes on from the path box the file went into.
+  if (Program* now = Program::Current()) now->FocusPathBox();
 }
 
 void OnCostumeDropped(const std::string& text) {

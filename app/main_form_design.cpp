@@ -35,7 +35,7 @@ form::FormDesign MainFormDesign(const MainFormInputs& in) {
            .items = in.classItems, .selection = 0},
           {.name = GenerateButton, .kind = PushButton, .geometry = {105, 56, 307, 20},
            .text = "生成无时装补丁(Kb级)", .visible = false, .tabStop = true, .disabled = true},
-          {.name = TickerViewport, .kind = TransparentLabel, .geometry = {11, 83, 245, 14},
+          {.name = TickerViewport, .kind = TransparentLabel, .geometry = {11, 83, 245, 14}, .tabStop = true,
            .textColour = LinkColour, .cursor = IDC_HAND, .font = LinkFont, .onLeftButtonDown = in.onTickerPressed},
           {.name = Logo, .kind = PictureBox, .geometry = {264, 83, 17, 17}, .picture = in.logo},
           {.name = ContactLabel, .kind = TransparentLabel, .geometry = {282, 83, 130, 16},

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <oleacc.h>
+
 #include <array>
 #include <iterator>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "data/images/builtin_images.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/window/caption_parts.h"
+#include "toolkit/window/window_accessible.h"
 
 namespace app {
 namespace {
@@ -109,6 +112,12 @@ void Program::OnMainFormCreated() {
 
   // Usable once a costume file has been accepted.
   generateButton_->Disabled(1);
+  // Screen readers: the path box is called what its label says; the logo is
+  // a picture.
+  pathEdit_->AccessibleName(pathLabel_->Text());
+  if (form::Control* logo = mainForm.FindControl(main_form::Logo)) {
+    tk::SetChildWindowRole(logo->Handle(), ROLE_SYSTEM_GRAPHIC);
+  }
 
   if (classComboSkin_->Attach(classList->Handle())) classComboSkin_->SetColorStyle(ClassListColourStyle);
 
@@ -121,7 +130,51 @@ void Program::OnMainFormCreated() {
   FillLinkList(*linkList_);
   if (form::Control* viewport = mainForm.FindControl(main_form::TickerViewport)) {
     StartTicker(*linkList_, *viewport, *tickerLabels_, *tickerThread_, TickerPauseMs);
+    // The strip takes the focus as one link (Enter opens the caption in
+    // view); its captions are links.
+    tk::SetChildWindowRole(viewport->Handle(), ROLE_SYSTEM_LINK);
+    for (form::Control* label : *tickerLabels_) {
+      if (label != nullptr) tk::SetChildWindowRole(label->Handle(), ROLE_SYSTEM_LINK);
+    }
   }
+}
+
+void Program::FocusPathBox() {
+  const HWND window = mainWindowHandle_;
+  if (!IsWindow(window) || !mainWindow_->IsAttached()) return;
+  mainWindow_->FocusControl(pathEdit_->GetId());
+  // The focus routine may have closed the window.
+  if (IsWindow(window)) SetFocus(window);
+}
+
+form::Control* Program::CaptionInView() {
+  form::Control* viewport = LiveFormControl(main_form::TickerViewport);
+  if (viewport == nullptr) return nullptr;
+  RECT view{};
+  GetWindowRect(viewport->Handle(), &view);
+  form::Control* best = nullptr;
+  LONG shown = 0;
+  for (form::Control* label : *tickerLabels_) {
+    RECT r{};
+    RECT common{};
+    if (label == nullptr || !GetWindowRect(label->Handle(), &r) || !IntersectRect(&common, &r, &view)) continue;
+    const LONG area = (common.right - common.left) * (common.bottom - common.top);
+    if (area > shown) {
+      shown = area;
+      best = label;
+    }
+  }
+  return best;
+}
+
+void OnLinkStripPressed(form::Control& source) {
+  Program* program = Program::Current();
+  form::Control* viewport = program != nullptr ? program->LiveFormControl(main_form::TickerViewport) : nullptr;
+  if (viewport != nullptr && viewport->Handle() == source.Handle()) {
+    if (form::Control* shown = program->CaptionInView()) OnTickerLabelPressed(*shown);
+    return;
+  }
+  OnTickerLabelPressed(source);
 }
 
 void OnMainWindowCreated() {

@@ -28,10 +28,9 @@ int MainWindowPatchServices::MsgBox(const MsgBoxRequest& request) {
 }
 
 void MainWindowPatchServices::FocusPathField() {
-  Program* program = Program::Current();
-  if (form::Control* field = program != nullptr ? program->LiveFormControl(main_form::PathEdit) : nullptr) {
-    field->Focus();
-  }
+  // The drawn path box, which the user sees: the form's edit under it is
+  // hidden, and keys sent there would do nothing visible.
+  if (Program* program = Program::Current()) program->FocusPathBox();
 }
 
 bool MainWindowPatchServices::FileExists(const std::string& path) { return app::FileExists(path); }

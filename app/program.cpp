@@ -92,7 +92,7 @@ bool Program::LoadMainForm(int showCommand) {
       .logo = data::LogoBitmap(),
       .icon = MAKEINTRESOURCEA(ProgramIconId),
       .onCreated = &OnMainWindowCreated,
-      .onTickerPressed = &OnTickerLabelPressed,
+      .onTickerPressed = &OnLinkStripPressed,
       .onFileDropped = &OnCostumeDropped,
   };
   TraceStep("load main form");

@@ -75,6 +75,13 @@ class Program {
   tk::Ex_Button& GenerateButton() { return *generateButton_; }
   tk::Ex_LinkLabel& ContactLink() { return *contactLink_; }
 
+  // Gives the keyboard focus to the drawn path box, on the main window if
+  // it is still there.
+  void FocusPathBox();
+  // The link strip's caption that shows most in its viewport now; null
+  // when there is none.
+  form::Control* CaptionInView();
+
   const std::string& LastAcceptedPath() const { return lastAcceptedPath_; }
   void KeepAcceptedPath(const std::string& path) { lastAcceptedPath_ = path; }
 

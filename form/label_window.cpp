@@ -15,6 +15,18 @@ Control* ControlOfLabel(HWND label) {
   return reinterpret_cast<Control*>(GetWindowLongPtrA(label, ControlSlot));
 }
 
+// A label that has the keyboard focus shows it, and so do the labels cloned
+// into one (a strip of captions takes the focus as one). Clones are windows
+// of the form, beside the label they stand in.
+bool ShowsFocus(HWND label, Control& control) {
+  const HWND focus = GetFocus();
+  if (focus == nullptr) return false;
+  if (focus == label) return true;
+  Control* source = control.Parent();
+  return source != nullptr && focus == source->Handle() &&
+         (source->Kind() == ControlKind::Label || source->Kind() == ControlKind::TransparentLabel);
+}
+
 // Draws the whole label into target, then copies the part within area.
 void Render(HWND label, HDC target, const RECT& area) {
   Control* control = ControlOfLabel(label);
@@ -26,6 +38,7 @@ void Render(HWND label, HDC target, const RECT& area) {
   const bool transparent = control->Kind() == ControlKind::TransparentLabel;
   const COLORREF colour = control->TextColour();
   const std::string text = control->Text();
+  const bool focused = ShowsFocus(label, *control);
   tk::MemoryDc dc(CreateCompatibleDC(target));
   tk::BitmapHandle bitmap(CreateCompatibleBitmap(target, client.right, client.bottom));
   if (!dc || !bitmap) return;
@@ -41,6 +54,7 @@ void Render(HWND label, HDC target, const RECT& area) {
   SetTextColor(dc.get(), colour);
   DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &client,
             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  if (focused) DrawFocusRect(dc.get(), &client);
   BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc.get(), area.left,
          area.top, SRCCOPY);
 }
@@ -95,6 +109,21 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETCURSOR:
       if (SetLabelCursor(label, lParam)) return TRUE;
       break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      // The labels cloned into it are its parent's windows, over it.
+      if (const HWND parent = GetParent(label)) {
+        RECT area{};
+        GetWindowRect(label, &area);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+        RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+      }
+      break;
+    case WM_KEYDOWN:
+      // A label that takes the keyboard focus is pressed by Enter or Space
+      // as by the mouse.
+      if (wParam != VK_RETURN && wParam != VK_SPACE) break;
+      [[fallthrough]];
     case WM_LBUTTONDOWN:
       if (Control* control = ControlOfLabel(label)) {
         // The routine may destroy the label: nothing of it is used afterwards.

@@ -51,6 +51,8 @@ GENERATE = (50 + 105 + 153, 50 + 56 + 10)
 CLASS_LIST = (50 + 10 + 46, 50 + 56 + 10)
 CLOSE = (50 + 420 - 20, 50 + 9)
 OUTSIDE = (1200, 1000)
+# An empty spot of the main window: below the links, left of nothing.
+PARK = (50 + 330, 50 + 104)
 PATH_BOX = (50 + 106, 50 + 29, 205, 20)
 # Where the class list's items drop down.
 CLASS_ITEMS = (50 + 10, 50 + 76, 92, 60)
@@ -124,6 +126,9 @@ def main():
     later = costume(2, 203, 47)
     later_path = os.path.join(work, "later.img")
     open(later_path, "wb").write(later)
+    keyed = costume(2, 203, 83)  # a 神枪手(男) costume, for the road by keys
+    keys_path = os.path.join(work, "keys.img")
+    open(keys_path, "wb").write(keyed)
     not_img = os.path.join(work, "notes.img")
     open(not_img, "wb").write(b"NeoplePack_Bill\0" + bytes(64))
 
@@ -317,6 +322,54 @@ def main():
 
         step = "the close button ends the program"
         click(CLOSE)
+        program.process.wait(timeout=15)
+        if program.process.returncode != 0:
+            raise Failed(f"exit code {program.process.returncode}")
+
+        # The whole road again by keys alone, on a fresh start. Without a
+        # window manager the X server gives the keys to the window under the
+        # pointer: it rests on an empty spot of the main window, and moves
+        # (never clicks) to the dialog and to each box while they are up.
+        step = "by keys: start, Tab Tab to browse, Enter opens the dialog"
+        for old in glob.glob(os.path.join(desktop, "*.NPK")):
+            os.remove(old)
+        point(OUTSIDE)
+        program = Program(args.wine_run, args.exe)
+        wait_for(MAIN_TITLE, 30)
+        wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
+        wait_still(MAIN_CONTROLS, "the main window")
+        # The pointer enters the window once it is up: that gives it the keys.
+        point(PARK)
+        key("Tab", "Tab", "Return")
+        wait_ready(DIALOG_TITLE)
+
+        step = "by keys: a path typed into the dialog and Enter fill the path box"
+        path_before = pixels(PATH_BOX)
+        x, y, w, h = geometry(wait_ready(DIALOG_TITLE))
+        point((x + w // 2, y + h // 3))
+        run("xdotool", "type", "--delay", "50", windows_path(keys_path))
+        key("Return")
+        wait_gone(DIALOG_TITLE)
+        point(PARK)
+        wait_changed(PATH_BOX, path_before, "the path box")
+        expect_no_window([BOX_TITLE])
+
+        step = "by keys: from the path box Tab Tab to the class list, Down Down, Tab to generate, Enter asks"
+        # The costume chose 神枪手(男) (row 4); two rows down is 魔法师(男).
+        key("Tab", "Tab", "Down", "Down", "Tab", "Return")
+        wait_ready(ASK_TITLE)
+
+        step = "by keys: the question's focus is on 否; Tab to 是 and Enter write the patch"
+        press_on(ASK_TITLE, "Tab", "Return")
+        wait_gone(ASK_TITLE)
+        expect_box("information", step)
+        check_file(MAGE, keyed, step)
+
+        step = "by keys: Enter closes the report, Alt+F4 the program"
+        press_on(BOX_TITLE, "Return")
+        wait_gone(BOX_TITLE)
+        point(PARK)
+        key("alt+F4")
         program.process.wait(timeout=15)
         if program.process.returncode != 0:
             raise Failed(f"exit code {program.process.returncode}")

@@ -52,7 +52,7 @@ TEST_F(MainForm, EveryDesignControlIsARealChildWindowAsDesigned) {
       {BrowseButton, "Button", {315, 29, 97, 20}, false, true, false, "选择Img文件"},
       {ClassList, "ComboBox", {10, 56, 92, 20}, true, true, false, "鬼剑士(男)"},
       {GenerateButton, "Button", {105, 56, 307, 20}, false, true, true, "生成无时装补丁(Kb级)"},
-      {TickerViewport, "TvFormLabel", {11, 83, 245, 14}, true, false, false, ""},
+      {TickerViewport, "TvFormLabel", {11, 83, 245, 14}, true, true, false, ""},
       {Logo, "Static", {264, 83, 17, 17}, true, false, false, ""},
       {ContactLabel, "TvFormLabel", {282, 83, 130, 16}, false, false, false, "收听[Tarnwick]微博"},
   };

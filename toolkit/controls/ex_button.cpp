@@ -4,6 +4,7 @@
 #include "toolkit/core/drawing.h"
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/frame_primitives.h"
+#include "toolkit/window/window_accessible.h"
 
 namespace tk {
 namespace {
@@ -69,8 +70,13 @@ const std::string& Ex_Button::Text(std::optional<std::string_view> text) {
     text_ = std::string(*text);
     RegisterAccelerator();
     Redraw();
+    NotifyControlEvent(*this, EVENT_OBJECT_NAMECHANGE);
   }
   return text_;
+}
+
+AccessibleText Ex_Button::DescribeKind() const {
+  return {.name = text_};
 }
 
 bool Ex_Button::RegisterAccelerator() {

@@ -33,6 +33,7 @@ class Ex_Button : public Ex_Control {
   // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
   LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
+  AccessibleText DescribeKind() const override;
   int Create(HWND parent, std::string_view text, int left, int top, int width, int height,
              const ButtonOptions& options = {});  // -> Id
   const std::string& Text(std::optional<std::string_view> text = std::nullopt);

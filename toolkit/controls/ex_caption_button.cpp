@@ -95,6 +95,15 @@ void Ex_CaptionButton::Paint(PaintContext& at, Cell cell, int fadeFrom) {
   EndControlPaint(at, rect, 0);
 }
 
+AccessibleText Ex_CaptionButton::DescribeKind() const {
+  switch (buttonKind_) {
+    case CaptionCloseBit: return {.name = "关闭"};
+    case CaptionMaximiseBit: return {.name = IsZoomed(Ref().Window()) ? "还原" : "最大化"};
+    case CaptionMinimiseBit: return {.name = "最小化"};
+    default: return {.name = State().tooltipText};
+  }
+}
+
 void Ex_CaptionButton::Click(HWND window) const {
   // Posted: the window acts on it once this click has been handled.
   switch (buttonKind_) {

@@ -23,6 +23,7 @@ class Ex_CaptionButton : public Ex_Control {
   // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
   LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
+  AccessibleText DescribeKind() const override;
   // buttonKind: 4 close, 8 maximise/restore, 16 minimise, 32, 64, 128, 256.
   int Create(HWND parent, int left, int top, int width, int height, int buttonKind,
              const CaptionButtonOptions& options = {});  // -> Id

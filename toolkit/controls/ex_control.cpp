@@ -7,6 +7,7 @@
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/frame_composition.h"
 #include "toolkit/window/input_routing.h"
+#include "toolkit/window/window_accessible.h"
 
 #include <commctrl.h>  // after windows.h
 
@@ -40,10 +41,26 @@ int Ex_Control::GetId() const {
   return entry != nullptr ? entry->id : 0;
 }
 
+AccessibleText Ex_Control::DescribeForAccessibility() const {
+  AccessibleText text = DescribeKind();
+  if (!accessibleName_.empty()) text.name = accessibleName_;
+  return text;
+}
+
+const std::string& Ex_Control::AccessibleName(std::optional<std::string_view> name) {
+  if (name) {
+    accessibleName_ = std::string(*name);
+    NotifyControlEvent(*this, EVENT_OBJECT_NAMECHANGE);
+  }
+  return accessibleName_;
+}
+
 int Ex_Control::Disabled(std::optional<int> flag) {
   if (flag) {
+    const int was = State().disabled;
     MutableState().disabled = *flag != 0 ? 1 : 0;
     Redraw();
+    if (was != State().disabled) NotifyControlEvent(*this, EVENT_OBJECT_STATECHANGE);
   }
   return State().disabled;
 }

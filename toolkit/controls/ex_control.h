@@ -110,6 +110,11 @@ class Ex_Control : public DrawnControl {
   void ResumeRedraw();
   void BindEvent(UINT code, EventHandler handler);
   void ShowTooltip(std::string_view text) override;
+  // What screen readers read: the kind's description, under the name given
+  // here when one is (GBK; for a control whose caption does not say what
+  // it is, such as a path box next to its label).
+  AccessibleText DescribeForAccessibility() const final;
+  const std::string& AccessibleName(std::optional<std::string_view> name = std::nullopt);
 
   // The kind's class handler: the window's call, handed on with the
   // control's paint context.
@@ -130,6 +135,11 @@ class Ex_Control : public DrawnControl {
   // fadeAlpha raised by one step, or, once the new look is fully in, stops
   // the control's timer and clears fadeAlpha.
   void StepFade(const PaintContext& at, int& fadeAlpha);
+  // A kind's own description: name, value and their flags.
+  virtual AccessibleText DescribeKind() const { return {}; }
+
+ private:
+  std::string accessibleName_;
 };
 
 }  // namespace tk

@@ -7,6 +7,7 @@
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/frame_primitives.h"
 #include "toolkit/window/input_routing.h"
+#include "toolkit/window/window_accessible.h"
 
 namespace tk {
 namespace {
@@ -34,9 +35,12 @@ LRESULT Ex_Edit::OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM l
     case WM_DESTROY:
       Release();
       break;
-    case WM_CHAR:
+    case WM_CHAR: {
+      const std::string before = text_;
       OnChar(at, wParam, lParam);
+      if (text_ != before) NotifyControlEvent(*this, EVENT_OBJECT_VALUECHANGE);
       break;
+    }
     case WM_TIMER:
       OnBlinkTick(at);
       break;
@@ -138,8 +142,13 @@ const std::string& Ex_Edit::Text(std::optional<std::string_view> text) {
     // The caret goes with its index to the start.
     caretX_ = textRect_.X;
     Redraw();
+    NotifyControlEvent(*this, EVENT_OBJECT_VALUECHANGE);
   }
   return text_;
+}
+
+AccessibleText Ex_Edit::DescribeKind() const {
+  return {.value = text_, .hasValue = true, .hidesValue = mode_ == EditPassword, .readOnly = mode_ == EditReadOnly};
 }
 
 void Ex_Edit::SetTextColour(ARGB colour) {

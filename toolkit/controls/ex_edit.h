@@ -46,6 +46,7 @@ class Ex_Edit : public Ex_Control {
   // The table's internal steps (Paint to EnforceMaxLength) are private below.
   using Ex_Control::OnEvent;
   LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
+  AccessibleText DescribeKind() const override;
   int Create(HWND parent, std::string_view text, int left, int top, int width, int height,
              const EditOptions& options = {});  // -> Id
   const std::string& Text(std::optional<std::string_view> text = std::nullopt);

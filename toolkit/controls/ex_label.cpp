@@ -4,6 +4,7 @@
 #include "toolkit/core/drawing.h"
 #include "toolkit/core/geometry.h"
 #include "toolkit/window/frame_primitives.h"
+#include "toolkit/window/window_accessible.h"
 
 namespace tk {
 namespace {
@@ -49,8 +50,13 @@ const std::string& Ex_Label::Text(std::optional<std::string_view> text) {
   if (text) {
     text_ = std::string(*text);
     Redraw();
+    NotifyControlEvent(*this, EVENT_OBJECT_NAMECHANGE);
   }
   return text_;
+}
+
+AccessibleText Ex_Label::DescribeKind() const {
+  return {.name = text_};
 }
 
 void Ex_Label::SetTextColour(ARGB colour) {

@@ -35,6 +35,7 @@ class Ex_Label : public Ex_Control {
   // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
   LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
+  AccessibleText DescribeKind() const override;
   int Create(HWND parent, std::string_view text, int left, int top, int width, int height,
              const LabelOptions& options = {});  // -> Id
   const std::string& Text(std::optional<std::string_view> text = std::nullopt);

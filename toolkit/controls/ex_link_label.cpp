@@ -10,6 +10,7 @@
 #include "toolkit/core/text.h"
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/frame_primitives.h"
+#include "toolkit/window/window_accessible.h"
 
 namespace tk {
 namespace {
@@ -80,8 +81,13 @@ const std::string& Ex_LinkLabel::Text(std::optional<std::string_view> text) {
   if (text) {
     text_ = std::string(*text);
     Redraw();
+    NotifyControlEvent(*this, EVENT_OBJECT_NAMECHANGE);
   }
   return text_;
+}
+
+AccessibleText Ex_LinkLabel::DescribeKind() const {
+  return {.name = text_, .value = url_, .hasValue = true};
 }
 
 const std::string& Ex_LinkLabel::Url(std::optional<std::string_view> url) {

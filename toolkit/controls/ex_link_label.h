@@ -37,6 +37,7 @@ class Ex_LinkLabel : public Ex_Control {
   // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
   LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
+  AccessibleText DescribeKind() const override;
   int Create(HWND parent, std::string_view text, int left, int top, int width, int height, std::string_view url,
              const LinkLabelOptions& options = {});  // -> Id
   const std::string& Text(std::optional<std::string_view> text = std::nullopt);

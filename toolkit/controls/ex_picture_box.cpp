@@ -129,4 +129,7 @@ LRESULT Ex_PictureBox::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM) {
   return 0;
 }
 
+// A picture says what its tooltip says.
+AccessibleText Ex_PictureBox::DescribeKind() const { return {.name = State().tooltipText}; }
+
 }  // namespace tk

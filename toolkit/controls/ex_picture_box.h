@@ -34,6 +34,7 @@ class Ex_PictureBox : public Ex_Control {
   // ---- Own operations, in the order of the kind's operation table -------
   using Ex_Control::OnEvent;
   LRESULT OnEvent(PaintContext& at, UINT message, WPARAM wParam, LPARAM lParam) override;
+  AccessibleText DescribeKind() const override;
   // Empty or unreadable bytes leave the picture empty (only its frame shows).
   int CreateFromBytes(HWND parent, int left, int top, int width, int height, std::span<const unsigned char> bytes,
                       const PictureOptions& options = {});  // -> Id

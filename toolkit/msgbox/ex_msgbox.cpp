@@ -234,6 +234,8 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
   window.SetOnClick(MsgBoxClick);
   window.SetOnKeyDown(MsgBoxKey);
   window.SetOnMessage(MsgBoxMessage);
+  // Screen readers read the message with the box's title.
+  window.AccessibleDescription(text);
 
   // Each step below may reach the owner or the application, which may close
   // the box: it is built on only while its window is there.
@@ -253,6 +255,8 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
     if (iconCode != 0 && beep) MessageBeep(static_cast<UINT>(iconCode));
     if (shared.codes[0] != NoButton) window.FocusControl(shared.buttons[0].GetId());
     ShowWindow(box, SW_SHOWNORMAL);
+    // Announced as the system's own boxes are.
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, box, OBJID_CLIENT, CHILDID_SELF);
     // An owner that is disabled already (a dialog of its own is up over it)
     // is left as it is, now and when the box ends.
     if (const HWND hold = WindowToHold(owner); hold != nullptr && IsWindowEnabled(hold)) {

@@ -126,6 +126,16 @@ struct ControlState {
   UINT_PTR toolId = 0;  // 0 = the window's tooltip control does not know the control yet
 };
 
+// What a control tells screen readers about itself (window_accessible.h);
+// its role comes from its kind code. Texts are GBK, as the control holds them.
+struct AccessibleText {
+  std::string name = {};
+  std::string value = {};
+  bool hasValue = false;
+  bool hidesValue = false;  // a password: the value is never read out
+  bool readOnly = false;
+};
+
 // A control should leave its window (RemoveControl, which sends it
 // WM_DESTROY) while it is still whole; a control destroyed while registered
 // is taken out of its window's array without any message, so no entry ever
@@ -142,6 +152,9 @@ class DrawnControl {
   virtual LRESULT OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
                           int present) = 0;
   virtual void ShowTooltip(std::string_view text) = 0;
+  // Must not send messages or reach the application: screen readers ask it
+  // at any time.
+  virtual AccessibleText DescribeForAccessibility() const { return {}; }
 
   // Where the control is registered; empty when it is not.
   const ControlRef& Ref() const { return ref_; }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "toolkit/window/caption_bar.h"
@@ -133,6 +134,7 @@ class Ex_Window {
   // The focused and pressed controls where they are now (0 = none).
   int FocusedPosition() const { return input_.Focused().Position(); }
   int PressedPosition() const { return input_.Pressed().Position(); }
+  int HoveredPosition() const { return input_.Hovered().Position(); }
   int FocusCue() const { return input_.FocusCue(); }
   HWND TooltipWindow() const { return input_.TooltipWindow(); }
   bool HasAccelerator(int controlId) const { return input_.HasAccelerator(controlId); }
@@ -141,6 +143,10 @@ class Ex_Window {
   // still paint into the back buffer, whose every state the fade brings in.
   bool FadingIn() const { return frame_.FadingIn(); }
   SIZE Size() const { return frame_.Size(); }
+  // What screen readers read besides the window's title (a message box's
+  // message); GBK.
+  const std::string& AccessibleDescription() const { return accessibleDescription_; }
+  void AccessibleDescription(std::string_view text) { accessibleDescription_ = std::string(text); }
   // For RemoveControl (see InputRouter::ForgetControl).
   void ForgetControl(ControlRef control, int controlId) { input_.ForgetControl(control, controlId); }
 
@@ -189,6 +195,8 @@ class Ex_Window {
   LRESULT OnToolkitMessage(const Message& m);
   LRESULT OnCaptureChanged(const Message& m);
   LRESULT OnPrintClientMessage(const Message& m);
+  LRESULT OnGetObjectMessage(const Message& m);
+  LRESULT OnAccessibleActionMessage(const Message& m);
 
   WindowEntry* Entry() const { return EntryAt(windowIndex_); }
 
@@ -199,6 +207,7 @@ class Ex_Window {
   FrameComposer frame_{*this};
   WindowFades fades_{*this};
   CaptionBar caption_{*this};
+  std::string accessibleDescription_;
 };
 
 }  // namespace tk

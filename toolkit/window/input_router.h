@@ -65,6 +65,10 @@ class InputRouter {
   int SetAccelerator(int controlId, int character);
   int FocusControl(int controlId);
   void OnActivate(HWND window, WPARAM wParam);
+  // A screen reader's default action and focus request, done as the
+  // keyboard does them: only on a control still there, visible and enabled.
+  void ClickFromClient(HWND window, ControlRef control);
+  void FocusFromClient(HWND window, ControlRef control);
   void OnKillFocus(HWND window);
 
   // ---- Controls (control_dispatch.cpp) ---------------------------------
@@ -101,7 +105,20 @@ class InputRouter {
   // The key routine first (a result other than NotHandled ends it), then the
   // message to the focused control.
   void RouteKeyToFocused(KeyRoutine routine, HWND window, UINT message, WPARAM key, LPARAM lParam);
-  int NextTabPosition() const;
+  // What Tab moves among, in order: the drawn controls that take the focus
+  // and the real child windows that take Tab.
+  struct TabStop {
+    ControlRef control;  // a drawn control, or
+    HWND child;          // a real child window
+    LONG top;
+    LONG left;
+  };
+  std::vector<TabStop> TabStops() const;
+  // The screen readers' focus event for the focused control, once the
+  // window has the keyboard focus.
+  void AnnounceFocus(HWND window) const;
+  // Tab's focus move: the focus frame shows (FocusCue).
+  void MoveFocusByKeyboard(WindowRef self, ControlRef next);
 
   // This window while this object still serves it.
   WindowRef Self(HWND window) const;

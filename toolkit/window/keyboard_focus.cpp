@@ -1,9 +1,12 @@
 // Keyboard input and focus: key routing to the focused control, Tab order,
 // Alt accelerators, Enter/Space clicks, activation and focus loss.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/input_routing.h"
+#include "toolkit/window/window_accessible.h"
 
 namespace tk {
 namespace {
@@ -21,7 +24,35 @@ bool SameCharacter(int a, int b) {
   return lstrcmpiA(left, right) == 0;
 }
 
+struct TabRedirect {
+  HHOOK hook = nullptr;
+  int windows = 0;
+};
+thread_local TabRedirect tabRedirect;
+
+LRESULT CALLBACK RedirectTab(int code, WPARAM removal, LPARAM lParam) {
+  auto* message = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && removal == PM_REMOVE && message != nullptr && message->hwnd != nullptr &&
+      (message->message == WM_KEYDOWN || message->message == WM_KEYUP) && message->wParam == VK_TAB) {
+    const HWND root = GetAncestor(message->hwnd, GA_ROOT);
+    if (root != nullptr && root != message->hwnd && FindWindowIndex(root) > 0) message->hwnd = root;
+  }
+  return CallNextHookEx(nullptr, code, removal, lParam);
+}
+
 }  // namespace
+
+void EnrolTabRedirect() {
+  if (tabRedirect.windows++ == 0) {
+    tabRedirect.hook = SetWindowsHookExA(WH_GETMESSAGE, &RedirectTab, nullptr, GetCurrentThreadId());
+  }
+}
+
+void LeaveTabRedirect() {
+  if (tabRedirect.windows == 0 || --tabRedirect.windows > 0) return;
+  if (tabRedirect.hook != nullptr) UnhookWindowsHookEx(tabRedirect.hook);
+  tabRedirect.hook = nullptr;
+}
 
 void InputRouter::ClickControl(WindowRef self, ControlRef control) {
   if (control.Position() < 1) return;
@@ -57,21 +88,41 @@ bool InputRouter::BlurControl(WindowRef self, ControlRef control) {
   return PaintRequest(self, control, PaintFocusLost) && CallControlRoutine(window_.routines_.onBlur, self, control);
 }
 
-int InputRouter::NextTabPosition() const {
+std::vector<InputRouter::TabStop> InputRouter::TabStops() const {
+  std::vector<TabStop> stops;
   const WindowEntry* entry = window_.Entry();
-  if (entry == nullptr) return 0;
-  const int count = static_cast<int>(entry->controls.size());
-  const int focused = focused_.Position();
-  // One full cycle at most; the focused control itself comes last.
-  for (int step = 1; step <= count; ++step) {
-    const int position = (focused + step - 1) % count + 1;
-    const ControlEntry& c = entry->controls[static_cast<size_t>(position - 1)];
+  if (entry == nullptr) return stops;
+  for (const ControlEntry& c : entry->controls) {
     if (c.visible != 0 && c.control != nullptr && c.control->State().disabled == 0 && c.focusable != 0 &&
         c.kind != KindCaptionButton && !window_.caption_.IsIcon(ControlRef(entry->handle, c.serial))) {
-      return position;
+      stops.push_back({ControlRef(entry->handle, c.serial), nullptr, static_cast<LONG>(c.rect.Y),
+                       static_cast<LONG>(c.rect.X)});
     }
   }
-  return 0;
+  // The real child windows that take Tab go in reading order among the
+  // drawn controls (whose order is the one they were laid in): each before
+  // the first drawn control below it, or right of it on its line.
+  std::vector<TabStop> children;
+  for (HWND child = GetWindow(entry->handle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child) || !IsWindowEnabled(child) ||
+        (GetWindowLongPtrA(child, GWL_STYLE) & WS_TABSTOP) == 0) {
+      continue;
+    }
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, entry->handle, reinterpret_cast<POINT*>(&r), 2);
+    children.push_back({{}, child, r.top, r.left});
+  }
+  const auto before = [](const TabStop& a, const TabStop& b) {
+    return a.top != b.top ? a.top < b.top : a.left < b.left;
+  };
+  std::stable_sort(children.begin(), children.end(), before);
+  for (const TabStop& child : children) {
+    const auto at = std::find_if(stops.begin(), stops.end(),
+                                 [&](const TabStop& s) { return s.child == nullptr && before(child, s); });
+    stops.insert(at, child);
+  }
+  return stops;
 }
 
 void InputRouter::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
@@ -80,10 +131,60 @@ void InputRouter::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
     return;
   }
   if (GetKeyState(VK_CONTROL) < 0) return;
+  const bool backwards = GetKeyState(VK_SHIFT) < 0;
 
+  const std::vector<TabStop> stops = TabStops();
+  const auto count = static_cast<long>(stops.size());
+  // Where the focus is now among the stops: a real child window holding the
+  // keyboard focus, else the focused control; one that is no stop counts
+  // as the place just after the last stop before it in the array.
+  const HWND keyboard = GetFocus();
+  const int focusedPosition = focused_.Position();
+  long place = -1;
+  bool onStop = false;
+  for (long i = 0; i < count; ++i) {
+    const TabStop& s = stops[static_cast<size_t>(i)];
+    if (s.child != nullptr) {
+      if (keyboard != nullptr && (keyboard == s.child || IsChild(s.child, keyboard))) {
+        place = i;
+        onStop = true;
+        break;
+      }
+    } else if (keyboard == window || keyboard == nullptr || !IsChild(window, keyboard)) {
+      const int position = s.control.Position();
+      if (position == focusedPosition) {
+        place = i;
+        onStop = true;
+        break;
+      }
+      if (position < focusedPosition) place = i;
+    }
+  }
+  long next = -1;
+  if (count > 0) {
+    if (backwards) {
+      next = onStop ? (place + count - 1) % count : (place + count) % count;
+    } else {
+      next = (place + 1) % count;
+    }
+  }
   const WindowRef self = Self(window);
-  const ControlRef next = ControlAtPosition(NextTabPosition());
+  if (next >= 0 && stops[static_cast<size_t>(next)].child != nullptr) {
+    const HWND child = stops[static_cast<size_t>(next)].child;
+    const ControlRef previous = focused_;
+    focused_ = {};
+    if (!previous.Empty() && !BlurControl(self, previous)) return;
+    if (IsWindow(child)) SetFocus(child);
+    return;
+  }
+  MoveFocusByKeyboard(self, next >= 0 ? stops[static_cast<size_t>(next)].control : ControlRef{});
+}
+
+void InputRouter::MoveFocusByKeyboard(WindowRef self, ControlRef next) {
   const ControlRef previous = focused_;
+  // No longer the focused control while it paints its focus-lost look: its
+  // focus frame goes with the focus.
+  if (previous != next) focused_ = {};
   if (!BlurControl(self, previous)) return;
   if (next.Resolve() == nullptr) {
     focused_ = {};
@@ -93,7 +194,25 @@ void InputRouter::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
   focusCue_ = 1;
   if (!PaintRequest(self, next, PaintNormal)) return;
   if (!CallControlRoutine(window_.routines_.onFocus, self, next)) return;
-  TakeKeyboardFocus(self);
+  if (TakeKeyboardFocus(self)) AnnounceFocus(self.Handle());
+}
+
+void InputRouter::AnnounceFocus(HWND window) const {
+  if (GetFocus() == window && !focused_.Empty()) NotifyControlEvent(focused_, EVENT_OBJECT_FOCUS);
+}
+
+void InputRouter::ClickFromClient(HWND window, ControlRef control) {
+  const ControlEntry* entry = control.Resolve();
+  if (entry == nullptr || entry->visible == 0 || entry->control->State().disabled != 0) return;
+  ClickControl(Self(window), control);
+}
+
+void InputRouter::FocusFromClient(HWND window, ControlRef control) {
+  const ControlEntry* entry = control.Resolve();
+  if (entry == nullptr || entry->visible == 0 || entry->focusable == 0 || entry->control->State().disabled != 0) {
+    return;
+  }
+  MoveFocusByKeyboard(Self(window), control);
 }
 
 void InputRouter::OnChar(HWND window, WPARAM character, LPARAM lParam) {
@@ -164,6 +283,7 @@ int InputRouter::FocusControl(int controlId) {
     }
   }
   if (!PaintRequest(self, target, PaintNormal)) return 0;
+  AnnounceFocus(self.Handle());
   return target.Position();
 }
 
@@ -173,8 +293,10 @@ void InputRouter::OnActivate(HWND window, WPARAM wParam) {
   if (focused.Empty()) return;
   const bool active = LOWORD(wParam) != WA_INACTIVE;
   const WindowRef self = Self(window);
-  if (PaintRequest(self, focused, active ? PaintNormal : PaintFocusLost)) {
-    CallControlRoutine(active ? window_.routines_.onFocus : window_.routines_.onBlur, self, focused);
+  if (PaintRequest(self, focused, active ? PaintNormal : PaintFocusLost) &&
+      CallControlRoutine(active ? window_.routines_.onFocus : window_.routines_.onBlur, self, focused) && active &&
+      self.Resolve() != nullptr) {
+    AnnounceFocus(window);
   }
 }
 

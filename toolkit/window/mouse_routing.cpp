@@ -115,7 +115,7 @@ void InputRouter::PressControl(WindowRef self, ControlRef target) {
   if (target.Resolve() == nullptr) return;
   focused_ = target;
   if (!CallControlRoutine(window_.routines_.onFocus, self, target)) return;
-  TakeKeyboardFocus(self);
+  if (TakeKeyboardFocus(self)) AnnounceFocus(self.Handle());
 }
 
 ControlRef InputRouter::RouteMouseTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 // Ex_Window lifetime: Create, Attach, Detach, Close, Release, Clone, Bind,
 // and the operations that forward to the window's parts.
 #include "toolkit/window/ex_window.h"
+#include "toolkit/window/input_routing.h"
 
 #include <algorithm>
 
@@ -99,6 +100,7 @@ void Ex_Window::Attach(HWND window, int stretchSkin, int controlFades, int opaci
 
   oldWindowProc_ =
       reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+  EnrolTabRedirect();
 
   // The whole window is client area from now on (WM_NCCALCSIZE); a window
   // that still has a system frame is told to recompute it at once.
@@ -170,6 +172,7 @@ void Ex_Window::Detach(HWND window) {
   fades_.Detach();
   windowIndex_ = 0;
   oldWindowProc_ = nullptr;
+  LeaveTabRedirect();
 }
 
 void Ex_Window::Close() {

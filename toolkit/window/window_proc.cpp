@@ -3,6 +3,7 @@
 // application's OnMessage routine and then to the previous procedure.
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/input_routing.h"
+#include "toolkit/window/window_accessible.h"
 
 namespace tk {
 namespace detail {
@@ -48,6 +49,8 @@ const Ex_Window::DispatchRow Ex_Window::kDispatch[] = {
     {WM_TK_SETACCELERATOR, &Ex_Window::OnToolkitMessage},
     {WM_TK_GETSKINIMAGE, &Ex_Window::OnToolkitMessage},
     {WM_TK_GETKEYCOLOUR, &Ex_Window::OnToolkitMessage},
+    {WM_GETOBJECT, &Ex_Window::OnGetObjectMessage},
+    {WM_TK_ACCESSIBLEACTION, &Ex_Window::OnAccessibleActionMessage},
 };
 
 LRESULT Ex_Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -226,6 +229,28 @@ LRESULT Ex_Window::OnMouseLeaveMessage(const Message& m) {
 LRESULT Ex_Window::OnCaptureChanged(const Message& m) {
   input_.OnCaptureChanged(m.window, reinterpret_cast<HWND>(m.lParam));
   return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnGetObjectMessage(const Message& m) {
+  // Only the client area is the toolkit's; the frame and the rest are the
+  // system's.
+  if (static_cast<LONG>(m.lParam) == OBJID_CLIENT && Entry() != nullptr) {
+    if (const LRESULT answer = AnswerClientObject(m.window, this, m.wParam); answer != 0) return answer;
+  }
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnAccessibleActionMessage(const Message& m) {
+  const auto serial = static_cast<ControlSerial>(m.wParam & 0xFFFFFFFFu) |
+                      (static_cast<ControlSerial>(static_cast<DWORD>(m.lParam) & ~static_cast<DWORD>(AccessibleFocusFlag))
+                       << 32);
+  const ControlRef control(m.window, serial);
+  if ((m.lParam & AccessibleFocusFlag) != 0) {
+    input_.FocusFromClient(m.window, control);
+  } else {
+    input_.ClickFromClient(m.window, control);
+  }
+  return 0;
 }
 
 LRESULT Ex_Window::OnActivateMessage(const Message& m) {

@@ -1,0 +1,141 @@
+// A screen reader's view of a window, from another process, through MSAA:
+//   accessible_walk <window> <out file>             writes the tree
+//   accessible_walk <window> <out file> do <n>      the default action of child n
+// <window> is the handle in decimal or the window's title. The tree is the window's client object
+// and its children, one line each, texts in GBK:
+//   depth<TAB>role<TAB>name<TAB>value<TAB>state (hex)<TAB>left,top,width,height
+// Only the window and its children (the link strip's moving captions are
+// inside one of them). The action writes the HRESULT in hex. Exits 0 when
+// it could ask, 2 on a usage or COM error.
+#include <windows.h>
+
+#include <oleacc.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Not the import library's: see the toolkit's accessible_object.h.
+constexpr GUID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+std::string Gbk(BSTR text) {
+  if (text == nullptr) return {};
+  const int length = WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(length > 0 ? length : 1), '\0');
+  WideCharToMultiByte(936, 0, text, -1, out.data(), length, nullptr, nullptr);
+  out.resize(out.size() - 1);
+  return out;
+}
+
+VARIANT Self() {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
+std::string Line(IAccessible* object, int depth) {
+  const VARIANT self = Self();
+  BSTR name = nullptr;
+  BSTR value = nullptr;
+  VARIANT role;
+  VARIANT state;
+  VariantInit(&role);
+  VariantInit(&state);
+  object->get_accName(self, &name);
+  object->get_accValue(self, &value);
+  object->get_accRole(self, &role);
+  object->get_accState(self, &state);
+  LONG left = 0, top = 0, width = 0, height = 0;
+  object->accLocation(&left, &top, &width, &height, self);
+  char numbers[128];
+  std::snprintf(numbers, sizeof numbers, "%ld\t", role.vt == VT_I4 ? role.lVal : -1L);
+  std::string line = std::to_string(depth) + "\t" + numbers + Gbk(name) + "\t" + Gbk(value) + "\t";
+  std::snprintf(numbers, sizeof numbers, "%lx\t%ld,%ld,%ld,%ld", state.vt == VT_I4 ? state.lVal : -1L, left, top,
+                width, height);
+  line += numbers;
+  SysFreeString(name);
+  SysFreeString(value);
+  return line;
+}
+
+// The children as AccessibleChildren gives them, each as an object.
+std::vector<IAccessible*> ChildrenOf(IAccessible* object) {
+  std::vector<IAccessible*> children;
+  LONG count = 0;
+  if (FAILED(object->get_accChildCount(&count)) || count <= 0) return children;
+  std::vector<VARIANT> found(static_cast<size_t>(count));
+  LONG obtained = 0;
+  if (FAILED(AccessibleChildren(object, 0, count, found.data(), &obtained))) return children;
+  for (LONG i = 0; i < obtained; ++i) {
+    VARIANT& v = found[static_cast<size_t>(i)];
+    IAccessible* child = nullptr;
+    if (v.vt == VT_DISPATCH && v.pdispVal != nullptr) {
+      v.pdispVal->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&child));
+    }
+    children.push_back(child);
+    VariantClear(&v);
+  }
+  return children;
+}
+
+void Walk(IAccessible* object, int depth, std::FILE* out) {
+  std::fprintf(out, "%s\n", Line(object, depth).c_str());
+  if (depth >= 1) return;
+  for (IAccessible* child : ChildrenOf(object)) {
+    if (child == nullptr) {
+      std::fprintf(out, "%d\tsimple\n", depth + 1);
+      continue;
+    }
+    Walk(child, depth + 1, out);
+    child->Release();
+  }
+}
+
+}  // namespace
+
+int main() {
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (args == nullptr || (count != 3 && count != 5)) {
+    std::fputs("usage: accessible_walk <window> <out file> [do <child>]\n", stderr);
+    return 2;
+  }
+  // A handle in decimal, or a window title.
+  const HWND window = iswdigit(args[1][0]) != 0
+                          ? reinterpret_cast<HWND>(static_cast<INT_PTR>(std::wcstoll(args[1], nullptr, 10)))
+                          : FindWindowW(nullptr, args[1]);
+  const std::wstring outPath = args[2];
+  const long child = count == 5 ? std::wcstol(args[4], nullptr, 10) : 0;
+  LocalFree(args);
+
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 2;
+  IAccessible* root = nullptr;
+  const HRESULT got = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+                                                 reinterpret_cast<void**>(&root));
+  std::FILE* out = _wfopen(outPath.c_str(), L"wb");
+  if (out == nullptr) return 2;
+  int result = 0;
+  if (FAILED(got) || root == nullptr) {
+    std::fprintf(out, "no object %lx\n", static_cast<unsigned long>(got));
+    result = 2;
+  } else if (count == 5) {
+    VARIANT which;
+    VariantInit(&which);
+    which.vt = VT_I4;
+    which.lVal = child;
+    std::fprintf(out, "%lx\n", static_cast<unsigned long>(root->accDoDefaultAction(which)));
+  } else {
+    Walk(root, 0, out);
+  }
+  if (root != nullptr) root->Release();
+  std::fclose(out);
+  CoUninitialize();
+  return result;
+}

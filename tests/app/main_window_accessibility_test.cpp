@@ -1,0 +1,129 @@
+// The main window as a screen reader sees it from another process: the
+// accessible tree walked by a second program (accessible_walk) through
+// AccessibleObjectFromWindow and AccessibleChildren, compared with a table
+// (role, name, value, state, place) at start and after a costume was
+// accepted; the default actions of the browse button (the dialog opens)
+// and of the disabled generate button (nothing happens) asked from there.
+#include <oleacc.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_fixture.h"
+#include "tests/support/scratch_folder.h"
+
+namespace tvtest {
+namespace {
+
+::testing::Environment* const kProgram = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+
+// Runs the walker on the main window while this thread serves its calls, as
+// the program's message loop would; its output lines.
+std::vector<std::string> RunWalker(const std::string& extra = {}) {
+  const ScratchFolder folder;
+  const std::string out = folder.File("tree.txt");
+  std::string command = std::string("\"") + TV_ACCESSIBLE_WALK + "\" " +
+                        std::to_string(reinterpret_cast<INT_PTR>(MainWindow())) + " \"" + out + "\" " + extra;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    ADD_FAILURE() << "could not start " << command;
+    return {};
+  }
+  const tk::KernelHandle processHandle(process.hProcess);
+  const tk::KernelHandle threadHandle(process.hThread);
+  EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 30000))
+      << "the walker did not end";
+  std::ifstream file(out, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// One line of the walker, made from the expected values.
+std::string Row(int depth, long role, const std::string& name, const std::string& value, long state, RECT r) {
+  std::ostringstream line;
+  line << depth << '\t' << role << '\t' << name << '\t' << value << '\t' << std::hex << state << std::dec << '\t'
+       << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
+  return line.str();
+}
+
+// A rectangle of the main window in screen pixels: the window is at (50, 50).
+RECT At(int left, int top, int width, int height) { return {50 + left, 50 + top, width, height}; }
+
+constexpr long kFocusable = STATE_SYSTEM_FOCUSABLE;
+constexpr char kTitle[] = "TarnwickVelmora V1.1";
+constexpr char kPathLabel[] = "拼合后的时装Img:";
+constexpr char kContactUrl[] = "https://social.example.org/@tarnwick";
+
+// The children after the window itself: the caption buttons (close first,
+// as made), the drawn controls in the order they were laid, then the real
+// child windows: the class list, the link strip (its viewport, holding the
+// captions) and the logo.
+std::vector<std::string> Tree(long windowState, const std::string& path, long pathState, long generateState,
+                              const std::string& className) {
+  return {
+      Row(0, ROLE_SYSTEM_CLIENT, kTitle, "", windowState, At(0, 0, 420, 110)),
+      Row(1, ROLE_SYSTEM_PUSHBUTTON, "关闭", "", kFocusable, At(373, 6, 39, 19)),
+      Row(1, ROLE_SYSTEM_PUSHBUTTON, "最小化", "", kFocusable, At(345, 6, 28, 19)),
+      Row(1, ROLE_SYSTEM_STATICTEXT, kTitle, "", 0, At(9, 8, 320, 16)),
+      Row(1, ROLE_SYSTEM_STATICTEXT, kPathLabel, "", 0, At(9, 29, 96, 20)),
+      Row(1, ROLE_SYSTEM_TEXT, kPathLabel, path, kFocusable | STATE_SYSTEM_READONLY | pathState, At(106, 29, 205, 20)),
+      Row(1, ROLE_SYSTEM_PUSHBUTTON, "选择Img文件", "", kFocusable, At(315, 29, 97, 20)),
+      Row(1, ROLE_SYSTEM_PUSHBUTTON, "生成无时装补丁(Kb级)", "", generateState, At(105, 56, 307, 20)),
+      Row(1, ROLE_SYSTEM_LINK, "收听[Tarnwick]微博", kContactUrl, kFocusable, At(282, 83, 130, 16)),
+      Row(1, ROLE_SYSTEM_COMBOBOX, "", className, kFocusable, At(10, 56, 92, 20)),
+      Row(1, ROLE_SYSTEM_LINK, "", "", kFocusable, At(11, 83, 245, 14)),
+      Row(1, ROLE_SYSTEM_GRAPHIC, "", "", 0, At(264, 83, 17, 17)),
+  };
+}
+
+void ExpectTree(const std::vector<std::string>& expected, const std::vector<std::string>& seen) {
+  EXPECT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < expected.size() || i < seen.size(); ++i) {
+    EXPECT_EQ(i < seen.size() ? seen[i] : "(none)", i < expected.size() ? expected[i] : "(none)") << "line " << i;
+  }
+}
+
+// Child ids of the window's object, 1-based in the table's order.
+constexpr int kBrowseChild = 6;
+constexpr int kGenerateChild = 7;
+
+TEST(MainWindowFromAScreenReader, AtStartReadsEveryControlWithTheGenerateButtonUnavailable) {
+  // The window itself has the keyboard focus, none of its controls.
+  ExpectTree(Tree(kFocusable | STATE_SYSTEM_FOCUSED, "可以将欲替换的Img拖入到此窗口内", 0,
+                  kFocusable | STATE_SYSTEM_UNAVAILABLE, "鬼剑士(男)"),
+             RunWalker());
+}
+
+TEST(MainWindowFromAScreenReader, TheDisabledGenerateButtonsDefaultActionDoesNothing) {
+  const ModalScript script;
+  EXPECT_EQ(RunWalker("do " + std::to_string(kGenerateChild)), std::vector<std::string>{"1"}) << "S_FALSE";
+  EXPECT_TRUE(WaitUntil(QueueEmptied));
+  EXPECT_FALSE(ModalScript::AnyOpen());
+  EXPECT_TRUE(script.Seen().empty()) << "a box or dialog came up: " << script.Seen().front();
+}
+
+TEST(MainWindowFromAScreenReader, TheBrowseButtonsDefaultActionOpensTheDialogAndTheCostumeIsReadAfter) {
+  const ScratchFolder folder;
+  std::string costume(std::string("Neople Img File\0", 16) + std::string(64, '\0'));
+  const std::string path = folder.Write("costume.img", app::ByteBuffer(costume.begin(), costume.end()));
+  ModalScript script({path});
+  EXPECT_EQ(RunWalker("do " + std::to_string(kBrowseChild)), std::vector<std::string>{"0"}) << "S_OK";
+  // The click runs after the walker's call returned: the dialog comes up
+  // and is answered with the costume.
+  ASSERT_TRUE(WaitUntil([&] { return !script.Seen().empty() && !ModalScript::AnyOpen(); }, 20000));
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(script.Seen()[0].kind, "dialog");
+  ASSERT_EQ(Program().PathEdit().Text(), path);
+
+  // The path box now holds the costume and has the keyboard focus; the
+  // generate button can be used.
+  ExpectTree(Tree(kFocusable, path, STATE_SYSTEM_FOCUSED, kFocusable, "鬼剑士(男)"), RunWalker());
+}
+
+}  // namespace
+}  // namespace tvtest

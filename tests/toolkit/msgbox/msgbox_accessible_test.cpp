@@ -1,0 +1,111 @@
+// The message box as a screen reader meets it: announced as an alert when
+// it comes up, its message readable as its object's description under its
+// title, its buttons as push buttons with the default one focused.
+#include <oleacc.h>
+
+#include <string>
+#include <vector>
+
+#include "msgbox_behaviour_fixture.h"
+#include "toolkit/core/handles.h"
+#include "toolkit/core/text.h"
+
+namespace tvtest {
+namespace {
+
+// Not the import library's (see the toolkit's accessible_object.h).
+constexpr GUID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+struct Alert {
+  HWND window;
+  LONG object;
+  LONG child;
+};
+std::vector<Alert> alerts;
+
+void CALLBACK ListenForAlerts(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  if (event == EVENT_SYSTEM_ALERT) alerts.push_back({window, object, child});
+}
+
+VARIANT Id(long id) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object, long id) {
+  BSTR text = nullptr;
+  if ((object->*get)(Id(id), &text) != S_OK || text == nullptr) return "(none)";
+  std::string out = tk::ToNarrow(text, 936);
+  SysFreeString(text);
+  return out;
+}
+
+long Number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*), IAccessible* object, long id) {
+  VARIANT v;
+  VariantInit(&v);
+  return (object->*get)(Id(id), &v) == S_OK && v.vt == VT_I4 ? v.lVal : -1;
+}
+
+TEST_F(MsgBox, IsAnnouncedAsAnAlertAndReadWithItsMessageAndButtons) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  HWND owner = PlainOwner();
+  alerts.clear();
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, ListenForAlerts,
+                                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  HWND shown = nullptr;
+  std::string name, description;
+  struct Child {
+    long role;
+    std::string name;
+    long state;
+  };
+  std::vector<Child> children;
+  BoxDriver driver({[&](HWND box) {
+    shown = box;
+    tk::ComPtr<IAccessible> object;
+    if (AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+                                   reinterpret_cast<void**>(object.Put())) == S_OK) {
+      name = Text(&IAccessible::get_accName, object.get(), CHILDID_SELF);
+      description = Text(&IAccessible::get_accDescription, object.get(), CHILDID_SELF);
+      LONG count = 0;
+      object->get_accChildCount(&count);
+      for (long id = 1; id <= count; ++id) {
+        children.push_back({Number(&IAccessible::get_accRole, object.get(), id),
+                            Text(&IAccessible::get_accName, object.get(), id),
+                            Number(&IAccessible::get_accState, object.get(), id)});
+      }
+    }
+    PostKey(box, VK_ESCAPE);
+  }});
+  EXPECT_EQ(tk::Ex_MsgBox(owner, "确定？", {.buttonSet = 4, .caption = "询问:", .iconCode = 48}), 1);
+  ASSERT_FALSE(driver.TimedOut());
+  FlushMessages();
+  UnhookWinEvent(hook);
+  CoUninitialize();
+
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].window, shown);
+  EXPECT_EQ(alerts[0].object, OBJID_CLIENT);
+  EXPECT_EQ(alerts[0].child, CHILDID_SELF);
+  EXPECT_EQ(name, "询问:");
+  EXPECT_EQ(description, "确定？");
+  // Its buttons are push buttons, in z-order: the caption's close button,
+  // then "否" (made first, at the right) with the focus as the default, then
+  // "是"; the message's label last.
+  std::vector<std::string> buttons;
+  for (const Child& c : children) {
+    if (c.role != ROLE_SYSTEM_PUSHBUTTON) continue;
+    buttons.push_back(c.name + ((c.state & STATE_SYSTEM_FOCUSED) != 0 ? " (focused)" : ""));
+  }
+  EXPECT_EQ(buttons, (std::vector<std::string>{"关闭", "否 (focused)", "是"}));
+  ASSERT_FALSE(children.empty());
+  EXPECT_EQ(children.back().role, ROLE_SYSTEM_STATICTEXT);
+  EXPECT_EQ(children.back().name, "确定？");
+}
+
+}  // namespace
+}  // namespace tvtest
