@@ -82,13 +82,24 @@ void StoreWindowGbkText(HWND window, std::string_view text) {
 }
 
 std::string WindowGbkText(HWND window) {
-  // The stored Unicode text itself: asking an ANSI window procedure would
-  // pass it through the system's code page.
-  std::vector<WCHAR> wide(static_cast<size_t>(GetWindowTextLengthW(window)) + 64, L'\0');
+  const bool own = OwnAnsiWindow(window);
+  size_t capacity = 64;
+  if (own) {
+    // Asked as always (the window may act on the question, even go away);
+    // the answer is then taken from its stored Unicode text, which its
+    // ANSI procedure would have passed through the system's code page.
+    std::string asked(static_cast<size_t>(std::max(GetWindowTextLengthA(window), 0)) + 1, '\0');
+    asked.resize(static_cast<size_t>(std::max(GetWindowTextA(window, asked.data(), static_cast<int>(asked.size())), 0)));
+    if (!IsWindow(window)) return asked;
+    capacity += asked.size();
+  } else {
+    capacity += static_cast<size_t>(std::max(GetWindowTextLengthW(window), 0));
+  }
+  std::vector<WCHAR> wide(capacity, L'\0');
   for (;;) {
     const int size = static_cast<int>(wide.size());
-    const int length = OwnAnsiWindow(window) ? InternalGetWindowText(window, wide.data(), size)
-                                             : GetWindowTextW(window, wide.data(), size);
+    const int length =
+        own ? InternalGetWindowText(window, wide.data(), size) : GetWindowTextW(window, wide.data(), size);
     // A full buffer may have cut the text short.
     if (length < size - 1) {
       wide.resize(static_cast<size_t>(std::max(length, 0)));
