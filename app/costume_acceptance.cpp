@@ -9,6 +9,7 @@
 #include "app/main_form_design.h"
 #include "app/patch_messages.h"
 #include "app/program.h"
+#include "toolkit/core/text.h"
 
 namespace app {
 namespace {
@@ -20,7 +21,7 @@ void RefuseAsNotImg() {
 
 // The drop-down follows a costume made for exactly one class; any other
 // costume leaves the user's choice alone.
-void ChooseClassOf(const std::string& path) {
+void ChooseClassOf(const FilePath& path) {
   const std::optional<int> row = ClassRowForHead(ReadFileHead(path, ImgHeaderSize));
   if (!row) return;
   Program* program = Program::Current();
@@ -31,12 +32,13 @@ void ChooseClassOf(const std::string& path) {
 
 }  // namespace
 
-void AcceptCostumeFile(const std::string& path) {
+void AcceptCostumeFile(const FilePath& path) {
   Program* program = Program::Current();
   if (program == nullptr) return;
-  program->PathEdit().Text(path);
+  const std::string shown = tk::ToNarrow(path.native());
+  program->PathEdit().Text(shown);
   program->GenerateButton().Disabled(0);
-  program->KeepAcceptedPath(path);
+  program->KeepAcceptedPath(path.native(), shown);
   ChooseClassOf(path);
 }
 
@@ -45,11 +47,11 @@ void RunBrowsePath() {
   form::Form* mainForm = program != nullptr ? program->MainForm() : nullptr;
   form::FileDialog* dialog = mainForm != nullptr ? mainForm->FindFileDialog(main_form::CostumeDialog) : nullptr;
   if (dialog == nullptr || !dialog->Open(program->MainWindowHandle())) return;
-  const std::string path = dialog->FileName();
+  const FilePath path = dialog->FilePath();
   if (!CostumeHeaderTest(path)) {
     RefuseAsNotImg();
     // The refused name is not offered again next time.
-    dialog->FileName("");
+    dialog->FilePath(L"");
     return;
   }
   AcceptCostumeFile(path);
@@ -57,12 +59,13 @@ void RunBrowsePath() {
   if (Program* now = Program::Current()) now->FocusPathBox();
 }
 
-void OnCostumeDropped(const std::string& text) {
-  if (!CostumeHeaderTest(text)) {
+void OnCostumeDropped(const std::wstring& text) {
+  const FilePath path(text);
+  if (!CostumeHeaderTest(path)) {
     RefuseAsNotImg();
     return;
   }
-  AcceptCostumeFile(text);
+  AcceptCostumeFile(path);
 }
 
 }  // namespace app

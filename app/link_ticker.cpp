@@ -8,6 +8,7 @@
 #include "data/links/builtin_links.h"
 #include "form/control.h"
 #include "form/form.h"
+#include "toolkit/core/text.h"
 
 namespace app {
 namespace {
@@ -33,14 +34,15 @@ void AttachTooltip(form::Control& clone, const std::string& text, int option) {
   const HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (tip == nullptr) return;
-  std::string buffer = text;
-  TTTOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  // In Unicode: the tip reads right on any language setting.
+  std::wstring buffer = tk::ToWideString(text);
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = owner;
   tool.uId = reinterpret_cast<UINT_PTR>(clone.Handle());
   tool.lpszText = buffer.data();
-  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 }  // namespace

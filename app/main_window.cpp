@@ -123,7 +123,7 @@ void Program::OnMainFormCreated() {
 
   if (form::DropTarget* drop = mainForm.FindDropTarget(main_form::FileDropTarget)) drop->Register(window);
   if (form::FileDialog* dialog = mainForm.FindFileDialog(main_form::CostumeDialog)) {
-    dialog->InitialFolder(form::ProgramFolder());
+    dialog->InitialFolderPath(form::ProgramFolderPath());
   }
   mainForm.Focus();
 

@@ -5,15 +5,24 @@
 #include "app/main_form_design.h"
 #include "app/patch_messages.h"
 #include "app/program.h"
+#include "toolkit/core/text.h"
 
 namespace app {
 
 // Each call finds the program and its controls again: a box that an earlier
 // call showed ran a modal loop, in which the main window may have closed.
 
-std::string MainWindowPatchServices::PathText() {
+FilePath MainWindowPatchServices::CostumePath() {
   Program* program = Program::Current();
-  return program != nullptr ? program->PathEdit().Text() : std::string();
+  if (program == nullptr) return {};
+  // The box shows only what GBK can of the accepted path: while it still
+  // holds that, the file is the accepted one; any other text is a path as
+  // it reads.
+  const std::string text = program->PathEdit().Text();
+  if (!program->LastAcceptedPath().empty() && text == program->LastAcceptedText()) {
+    return FilePath(program->LastAcceptedPath());
+  }
+  return FilePath(tk::ToWideString(text));
 }
 
 int MainWindowPatchServices::ClassIndex() {
@@ -33,13 +42,13 @@ void MainWindowPatchServices::FocusPathField() {
   if (Program* program = Program::Current()) program->FocusPathBox();
 }
 
-bool MainWindowPatchServices::FileExists(const std::string& path) { return app::FileExists(path); }
+bool MainWindowPatchServices::FileExists(const FilePath& path) { return app::FileExists(path); }
 
-PatchFileStatus MainWindowPatchServices::WritePatch(const std::string& costumePath, const PatchPlan& plan,
-                                                    const std::string& target) {
+PatchFileStatus MainWindowPatchServices::WritePatch(const FilePath& costumePath, const PatchPlan& plan,
+                                                    const FilePath& target) {
   return WritePatchFile(costumePath, plan, target);
 }
 
-std::string MainWindowPatchServices::DesktopFolder() { return app::DesktopFolder(); }
+FilePath MainWindowPatchServices::DesktopFolder() { return app::DesktopFolder(); }
 
 }  // namespace app

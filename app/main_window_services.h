@@ -8,15 +8,14 @@ namespace app {
 
 class MainWindowPatchServices final : public PatchServices {
  public:
-  std::string PathText() override;
+  FilePath CostumePath() override;
   int ClassIndex() override;
   int MsgBox(const MsgBoxRequest& request) override;
   void FocusPathField() override;
 
-  bool FileExists(const std::string& path) override;
-  PatchFileStatus WritePatch(const std::string& costumePath, const PatchPlan& plan,
-                             const std::string& target) override;
-  std::string DesktopFolder() override;
+  bool FileExists(const FilePath& path) override;
+  PatchFileStatus WritePatch(const FilePath& costumePath, const PatchPlan& plan, const FilePath& target) override;
+  FilePath DesktopFolder() override;
 };
 
 }  // namespace app

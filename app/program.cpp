@@ -76,7 +76,8 @@ Program::~Program() {
   for (int i = 0; i < tk::MsgBoxButtonCount; ++i) tk::MsgBoxButton(i).Remove();
   TraceStep("destroy message-box label and buttons");
   mainWindowHandle_ = nullptr;
-  std::string().swap(lastAcceptedPath_);
+  std::wstring().swap(lastAcceptedPath_);
+  std::string().swap(lastAcceptedText_);
   TraceStep("free last accepted path");
   tk::CaptionStrip.Release();
   TraceStep("destroy CaptionStrip");

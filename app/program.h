@@ -82,8 +82,14 @@ class Program {
   // when there is none.
   form::Control* CaptionInView();
 
-  const std::string& LastAcceptedPath() const { return lastAcceptedPath_; }
-  void KeepAcceptedPath(const std::string& path) { lastAcceptedPath_ = path; }
+  // The last accepted costume in full, and the text acceptance put into the
+  // path box for it (what GBK can show of the path).
+  const std::wstring& LastAcceptedPath() const { return lastAcceptedPath_; }
+  const std::string& LastAcceptedText() const { return lastAcceptedText_; }
+  void KeepAcceptedPath(const std::wstring& path, const std::string& shown) {
+    lastAcceptedPath_ = path;
+    lastAcceptedText_ = shown;
+  }
 
  private:
   PartList parts_;  // declared first: every part below enrols in it
@@ -100,7 +106,8 @@ class Program {
   Owned<TickerLabelList> tickerLabels_{parts_, "TickerLabels"};   // one clone of 透明标签1 per link
 
   HWND mainWindowHandle_ = nullptr;  // the form's window, not owned
-  std::string lastAcceptedPath_;
+  std::wstring lastAcceptedPath_;
+  std::string lastAcceptedText_;
   std::optional<form::Form> mainForm_;  // loaded at the end of start-up, released by End
 };
 

@@ -8,6 +8,6 @@ namespace app {
 
 bool CostumeHeaderTest(ByteView head) { return ImgFormOf(head) != ImgForm::None; }
 
-bool CostumeHeaderTest(const std::string& path) { return CostumeHeaderTest(ReadFileHead(path, ImgMagicSize)); }
+bool CostumeHeaderTest(const FilePath& path) { return CostumeHeaderTest(ReadFileHead(path, ImgMagicSize)); }
 
 }  // namespace app

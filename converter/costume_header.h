@@ -3,6 +3,7 @@
 // read as text up to the first zero byte, are one of the two IMG headers.
 #include <string>
 
+#include "converter/file_io.h"
 #include "converter/format/byte_buffer.h"
 
 namespace app {
@@ -10,6 +11,6 @@ namespace app {
 // `head` is the file's start; only its first 16 bytes count.
 bool CostumeHeaderTest(ByteView head);
 // Unreadable files, folders and missing paths fail.
-bool CostumeHeaderTest(const std::string& path);
+bool CostumeHeaderTest(const FilePath& path);
 
 }  // namespace app

@@ -1,23 +1,31 @@
 #pragma once
-// Files as patch generation and the batch command need them. Paths are ANSI
-// text on Windows and native bytes elsewhere. Sizes and offsets are 64-bit
+// Files as patch generation and the batch command need them. Paths are
+// Unicode on Windows (the wide file calls, whatever the system's language
+// setting) and native bytes elsewhere. Sizes and offsets are 64-bit
 // everywhere, so the 32-bit program handles files past 4 GiB. Nothing here
 // throws unless it says so; failures come back as results.
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "converter/format/byte_buffer.h"
 #include "converter/format/byte_source.h"
 
 namespace app {
 
+// A file's path: UTF-16 on Windows, bytes elsewhere. A narrow string is no
+// path on Windows (it would be read in no known code page): texts of the
+// program become names through FileNameFromText.
+using FilePath = std::filesystem::path;
+
 // True when the path names any file-system entry (a folder too).
-bool FileExists(const std::string& path);
+bool FileExists(const FilePath& path);
 
 // True when the path names an existing folder.
-bool IsFolder(const std::string& path);
+bool IsFolder(const FilePath& path);
 
 // Size and last-write time of an open file: equal stamps taken before and
 // after reading mean nobody wrote to it meanwhile, as far as the file
@@ -56,7 +64,7 @@ class SourceFile final : public ByteSource {
   SourceFile& operator=(const SourceFile&) = delete;
 
   // Regular files only: a pipe would block, a device would never end.
-  static SourceFile Open(const std::string& path, OpenStatus* status = nullptr);
+  static SourceFile Open(const FilePath& path, OpenStatus* status = nullptr);
 
   bool IsOpen() const noexcept;
   // The size at opening.
@@ -97,27 +105,28 @@ struct ReadResult {
 };
 
 // A small file whole, into memory: never more than `limit` bytes.
-ReadResult ReadWholeFile(const std::string& path, std::uint64_t limit = std::numeric_limits<std::uint32_t>::max());
+ReadResult ReadWholeFile(const FilePath& path, std::uint64_t limit = std::numeric_limits<std::uint32_t>::max());
 
 // Up to `count` bytes from the start of the file; empty when it cannot be read.
-ByteBuffer ReadFileHead(const std::string& path, std::size_t count);
+ByteBuffer ReadFileHead(const FilePath& path, std::size_t count);
 
 // Writes the pieces, in order, as the new contents of `path` (see
 // FileReplacement). True only when the whole file is in place.
-bool WriteFileReplacing(const std::string& path, std::span<const ByteView> pieces);
-inline bool WriteFileReplacing(const std::string& path, ByteView bytes) {
+bool WriteFileReplacing(const FilePath& path, std::span<const ByteView> pieces);
+inline bool WriteFileReplacing(const FilePath& path, ByteView bytes) {
   return WriteFileReplacing(path, std::span<const ByteView>(&bytes, 1));
 }
 
-// The current user's desktop folder, ending in a path separator; empty when
-// it cannot be determined (always so outside Windows).
-std::string DesktopFolder();
+// The current user's desktop folder; empty when it cannot be determined
+// (always so outside Windows).
+FilePath DesktopFolder();
+
+// A file name from the program's own texts (GBK): its Unicode characters on
+// Windows, on every language setting; the bytes as they are elsewhere.
+FilePath FileNameFromText(std::string_view gbk);
 
 // `folder` and `name` with one separator between them.
-std::string JoinPath(const std::string& folder, const std::string& name);
-
-// Where the last path separator is (a GBK trail byte is none), or npos.
-std::size_t LastSeparator(const std::string& path);
+FilePath JoinPath(const FilePath& folder, const FilePath& name);
 
 // The folder separator of this platform's paths.
 #ifdef _WIN32

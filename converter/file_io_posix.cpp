@@ -20,12 +20,12 @@ FileStamp StampOf(const struct stat& info) {
 
 }  // namespace
 
-bool FileExists(const std::string& path) {
+bool FileExists(const FilePath& path) {
   struct stat info;
   return !path.empty() && ::lstat(path.c_str(), &info) == 0;
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const FilePath& path) {
   struct stat info;
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -52,7 +52,7 @@ void SourceFile::Close() noexcept {
 
 bool SourceFile::IsOpen() const noexcept { return fd_ >= 0; }
 
-SourceFile SourceFile::Open(const std::string& path, OpenStatus* status) {
+SourceFile SourceFile::Open(const FilePath& path, OpenStatus* status) {
   OpenStatus ignored;
   OpenStatus& result = status ? *status : ignored;
   SourceFile file;
@@ -100,13 +100,8 @@ bool SourceFile::Unchanged() const {
   return fd_ >= 0 && ::fstat(fd_, &info) == 0 && StampOf(info) == stamp_;
 }
 
-std::size_t LastSeparator(const std::string& path) { return path.rfind('/'); }
+FilePath FileNameFromText(std::string_view gbk) { return FilePath(std::string(gbk)); }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '/') return folder + name;
-  return folder + '/' + name;
-}
-
-std::string DesktopFolder() { return {}; }
+FilePath DesktopFolder() { return {}; }
 
 }  // namespace app

@@ -1,5 +1,7 @@
-// Windows file services: ANSI paths, Win32 file API, 64-bit offsets.
+// Windows file services: Unicode paths through the wide Win32 file API, on
+// every language setting; 64-bit offsets.
 #include <windows.h>
+#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -26,16 +28,16 @@ bool StampOf(HANDLE file, FileStamp* stamp, FileIdentity* identity = nullptr) {
 
 }  // namespace
 
-bool FileExists(const std::string& path) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path.c_str(), &found);
+bool FileExists(const FilePath& path) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(path.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
 }
 
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+bool IsFolder(const FilePath& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -61,7 +63,7 @@ void SourceFile::Close() noexcept {
 
 bool SourceFile::IsOpen() const noexcept { return handle_ != nullptr; }
 
-SourceFile SourceFile::Open(const std::string& path, OpenStatus* status) {
+SourceFile SourceFile::Open(const FilePath& path, OpenStatus* status) {
   OpenStatus ignored;
   OpenStatus& result = status ? *status : ignored;
   SourceFile file;
@@ -69,7 +71,7 @@ SourceFile SourceFile::Open(const std::string& path, OpenStatus* status) {
   if (path.empty()) return file;
   // Others may keep the file open for anything while we read it; what they
   // change meanwhile shows in the stamp.
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -120,27 +122,25 @@ bool SourceFile::Unchanged() const {
   return handle_ && StampOf(handle_, &now) && now == stamp_;
 }
 
-std::size_t LastSeparator(const std::string& path) {
-  // Walk whole characters: a GBK trail byte may equal '\'.
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '\\' || path[i] == '/') last = i;
-    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) ++i;
-  }
-  return last;
+FilePath FileNameFromText(std::string_view gbk) {
+  if (gbk.empty()) return {};
+  // The program's texts are GBK whatever the system's code page is.
+  constexpr UINT kGbk = 936;
+  const int bytes = static_cast<int>(gbk.size());
+  const int units = MultiByteToWideChar(kGbk, 0, gbk.data(), bytes, nullptr, 0);
+  if (units <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(kGbk, 0, gbk.data(), bytes, wide.data(), units);
+  return FilePath(std::move(wide));
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty() || (LastSeparator(folder) == folder.size() - 1)) return folder + name;
-  return folder + '\\' + name;
-}
-
-std::string DesktopFolder() {
-  char folder[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_DESKTOPDIRECTORY, FALSE) || folder[0] == '\0') return {};
-  std::string text = folder;
-  if (LastSeparator(text) != text.size() - 1 || text.back() != '\\') text += '\\';
-  return text;
+FilePath DesktopFolder() {
+  // The wide form: a user folder in any script, of any length.
+  PWSTR folder = nullptr;
+  FilePath path;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &folder)) && folder && *folder) path = folder;
+  CoTaskMemFree(folder);
+  return path;
 }
 
 }  // namespace app

@@ -5,7 +5,7 @@
 
 namespace app {
 
-ReadResult ReadWholeFile(const std::string& path, std::uint64_t limit) {
+ReadResult ReadWholeFile(const FilePath& path, std::uint64_t limit) {
   ReadResult result;
   const SourceFile file = SourceFile::Open(path);
   if (!file.IsOpen()) return result;
@@ -29,7 +29,7 @@ ReadResult ReadWholeFile(const std::string& path, std::uint64_t limit) {
   return result;
 }
 
-ByteBuffer ReadFileHead(const std::string& path, std::size_t count) {
+ByteBuffer ReadFileHead(const FilePath& path, std::size_t count) {
   ByteBuffer head;
   const SourceFile file = SourceFile::Open(path);
   if (!file.IsOpen()) return head;
@@ -38,5 +38,7 @@ ByteBuffer ReadFileHead(const std::string& path, std::size_t count) {
   head.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   return head;
 }
+
+FilePath JoinPath(const FilePath& folder, const FilePath& name) { return folder.empty() ? name : folder / name; }
 
 }  // namespace app

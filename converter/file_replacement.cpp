@@ -67,7 +67,7 @@ CopyStatus CopyThroughBuffer(const SourceFile& source, std::uint64_t offset, std
   return CopyStatus::Ok;
 }
 
-bool WriteFileReplacing(const std::string& path, std::span<const ByteView> pieces) {
+bool WriteFileReplacing(const FilePath& path, std::span<const ByteView> pieces) {
   FileReplacement replacement = FileReplacement::Begin(path);
   if (!replacement.started()) return false;
   for (const ByteView piece : pieces)

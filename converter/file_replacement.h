@@ -32,11 +32,11 @@ class FileReplacement {
   // is no regular file (a folder, a device, a pipe) or when no temporary
   // file can be made; nothing is created then. Temporary files that killed
   // runs for the same target left behind are removed first.
-  static FileReplacement Begin(const std::string& target);
+  static FileReplacement Begin(const FilePath& target);
 
   bool started() const noexcept;
   // The file that Commit replaces (the link's target for a link).
-  const std::string& finalPath() const noexcept { return final_; }
+  const FilePath& finalPath() const noexcept { return final_; }
 
   bool Write(ByteView bytes);
   // `count` bytes of `source` from `offset`, copied in bounded chunks, or in
@@ -56,8 +56,8 @@ class FileReplacement {
   int fd_ = -1;
   int folder_ = -1;  // the folder of the temporary file and the target
 #endif
-  std::string final_;
-  std::string temporary_;  // a path on Windows, a name in folder_ elsewhere
+  FilePath final_;
+  FilePath temporary_;  // a path on Windows, a name in folder_ elsewhere
 };
 
 // The portable copy, through a buffer of 1 MiB: `count` bytes of `source`

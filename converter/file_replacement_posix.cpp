@@ -137,12 +137,12 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
 
 bool FileReplacement::started() const noexcept { return fd_ >= 0; }
 
-FileReplacement FileReplacement::Begin(const std::string& target) {
+FileReplacement FileReplacement::Begin(const FilePath& target) {
   FileReplacement replacement;
   std::string resolved;
   bool exists = false;
   mode_t mode = 0666;
-  if (target.empty() || !ResolveTarget(target, &resolved, &exists, &mode)) return replacement;
+  if (target.empty() || !ResolveTarget(target.native(), &resolved, &exists, &mode)) return replacement;
   const std::string name = NameOf(resolved);
   UniqueFd folder(::open(FolderOf(resolved).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (name.empty() || !folder) return replacement;
@@ -219,7 +219,7 @@ bool FileReplacement::Commit() {
   // run's leftover and remove it.
   const UniqueFd locked(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
   bool ok = ::close(std::exchange(fd_, -1)) == 0;
-  ok = ok && ::renameat(folder_, temporary_.c_str(), folder_, NameOf(final_).c_str()) == 0;
+  ok = ok && ::renameat(folder_, temporary_.c_str(), folder_, NameOf(final_.native()).c_str()) == 0;
   if (ok) temporary_.clear();
   Abandon();
   return ok;

@@ -23,19 +23,37 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
-// "\\?\C:\x" and "\\?\UNC\host\x" as the ANSI file API takes them everywhere.
-std::string WithoutLongPrefix(std::string path) {
-  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
-  if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
+// "\\?\C:\x" and "\\?\UNC\host\x" as plain paths, which every file call takes.
+std::wstring WithoutLongPrefix(std::wstring path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
   return path;
+}
+
+// The final path of an open file; empty where the system cannot name it.
+std::wstring FinalPathOf(HANDLE file) {
+  std::wstring final(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    if (length == 0) return {};
+    // Too small: the length asked for counts the terminator.
+    if (length >= final.size()) {
+      final.resize(length);
+      continue;
+    }
+    final.resize(length);
+    return final;
+  }
+  return {};
 }
 
 // The file a target finally names, through a symbolic link. False when that
 // exists and is no regular file on a disk (a folder, a device, a pipe).
-bool ResolveTarget(const std::string& target, std::string* resolved) {
+bool ResolveTarget(const FilePath& target, FilePath* resolved) {
   *resolved = target;
   // Attribute access alone touches no sharing and no contents.
-  UniqueHandle file(CreateFileA(target.c_str(), FILE_READ_ATTRIBUTES,
+  UniqueHandle file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
@@ -51,22 +69,29 @@ bool ResolveTarget(const std::string& target, std::string* resolved) {
   // The final path of what was opened: through a symbolic link (Wine's
   // host links too, which show no reparse point) to the file itself. Where
   // the system cannot name it, the path as given still reaches the file.
-  char final[MAX_PATH + 8];
-  const DWORD length = GetFinalPathNameByHandleA(file.get(), final, sizeof final, FILE_NAME_NORMALIZED);
-  if (length > 0 && length < sizeof final) *resolved = WithoutLongPrefix(final);
+  const std::wstring final = FinalPathOf(file.get());
+  if (!final.empty()) *resolved = WithoutLongPrefix(final);
   return true;
+}
+
+// The name as the temporary names' hash reads it: UTF-8.
+std::string NameText(const FilePath& name) {
+  const std::u8string utf8 = name.u8string();
+  return std::string(utf8.begin(), utf8.end());
 }
 
 // Removes what killed runs for `name` left in the folder: a live writer's
 // file cannot be deleted while it holds it.
-void RemoveAbandoned(const std::string& folder, const std::string& name) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + TemporaryPrefix(name) + "*").c_str(), &found);
+void RemoveAbandoned(const FilePath& folder, const FilePath& name) {
+  const std::string nameText = NameText(name);
+  WIN32_FIND_DATAW found;
+  const FilePath pattern = folder / FilePath(TemporaryPrefix(nameText) + "*");
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryOf(found.cFileName, name))
-      DeleteFileA((folder + found.cFileName).c_str());
-  } while (FindNextFileA(search, &found));
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryOf(NameText(found.cFileName), nameText))
+      DeleteFileW((folder / found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
   FindClose(search);
 }
 
@@ -84,16 +109,16 @@ std::uint32_t Unique() {
 // is never closed under its temporary name: closed there, even for a moment,
 // a run starting for the same target would take it for a killed run's
 // leftover and delete it.
-bool RenameOpenFile(HANDLE file, const std::string& target) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, target.data(), static_cast<int>(target.size()), nullptr, 0);
-  if (length <= 0) return false;
-  const std::size_t nameBytes = static_cast<std::size_t>(length) * sizeof(WCHAR);
+bool RenameOpenFile(HANDLE file, const FilePath& target) {
+  const std::wstring& name = target.native();
+  if (name.empty()) return false;
+  const std::size_t nameBytes = name.size() * sizeof(WCHAR);
   std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(WCHAR), 0);
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
   info->ReplaceIfExists = TRUE;
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(nameBytes);
-  MultiByteToWideChar(CP_ACP, 0, target.data(), static_cast<int>(target.size()), info->FileName, length);
+  std::copy(name.begin(), name.end(), info->FileName);
   return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
 }
 
@@ -127,21 +152,20 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
 
 bool FileReplacement::started() const noexcept { return handle_ != nullptr; }
 
-FileReplacement FileReplacement::Begin(const std::string& target) {
+FileReplacement FileReplacement::Begin(const FilePath& target) {
   FileReplacement replacement;
-  std::string resolved;
+  FilePath resolved;
   if (target.empty() || !ResolveTarget(target, &resolved)) return replacement;
-  const std::size_t separator = LastSeparator(resolved);
-  const std::string folder = separator == std::string::npos ? std::string() : resolved.substr(0, separator + 1);
-  const std::string name = resolved.substr(folder.size());
+  const FilePath folder = resolved.parent_path();
+  const FilePath name = resolved.filename();
   if (name.empty()) return replacement;
 
   RemoveAbandoned(folder, name);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = folder + TemporaryName(name, Unique());
+    const FilePath temporary = JoinPath(folder, FilePath(TemporaryName(NameText(name), Unique())));
     // DELETE: the finished file is renamed through this handle.
     HANDLE handle =
-        CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -171,7 +195,7 @@ bool FileReplacement::Commit() {
     // Where the file system cannot rename an open file, the move by name
     // still works (with the short gap between close and move).
     ok = CloseHandle(std::exchange(handle_, nullptr)) != 0;
-    ok = ok && MoveFileExA(temporary_.c_str(), final_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    ok = ok && MoveFileExW(temporary_.c_str(), final_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     if (ok) temporary_.clear();
   }
   Abandon();
@@ -180,7 +204,7 @@ bool FileReplacement::Commit() {
 
 void FileReplacement::Abandon() noexcept {
   if (handle_) CloseHandle(std::exchange(handle_, nullptr));
-  if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
+  if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
   temporary_.clear();
 }
 

@@ -23,16 +23,17 @@ enum class Outcome { Written, Failed, Unreadable, TemplateBroken };
 // After the yes: splice and write. The costume is streamed from its open file
 // into the output and let go before the outcome box, which may stay up for
 // long: the user's editor must be able to save over the file meanwhile.
-Outcome WritePatch(PatchServices& services, const std::string& costumePath, int row, TemplateLookup templates) {
+Outcome WritePatch(PatchServices& services, const FilePath& costumePath, int row, TemplateLookup templates) {
   const PatchTemplate source = templates(row);
   const std::optional<PatchPlan> plan = PlanSplice(source.npk, source.placeholder);
   if (!plan) return Outcome::TemplateBroken;
 
   // Without a desktop folder the bare name would land in the current folder
   // while the message claims the desktop.
-  const std::string folder = services.DesktopFolder();
+  const FilePath folder = services.DesktopFolder();
   if (folder.empty()) return Outcome::Failed;
-  switch (services.WritePatch(costumePath, *plan, folder + ClassTable[static_cast<std::size_t>(row)].outputFileName)) {
+  const FilePath target = JoinPath(folder, FileNameFromText(ClassTable[static_cast<std::size_t>(row)].outputFileName));
+  switch (services.WritePatch(costumePath, *plan, target)) {
     case PatchFileStatus::Written:
       return Outcome::Written;
     // Splicing nothing in, or a file changing under the copy, would ship a
@@ -51,7 +52,7 @@ Outcome WritePatch(PatchServices& services, const std::string& costumePath, int 
 void GeneratePatch(PatchServices& services, TemplateLookup templates) noexcept {
   // One path for the whole run: the file whose existence is tested is the
   // file the user confirms and the file that is written.
-  const std::string costumePath = services.PathText();
+  const FilePath costumePath = services.CostumePath();
   if (!services.FileExists(costumePath)) {
     services.MsgBox({kMissingText, MsgBoxButtonsOk, kCaption, MsgBoxIconError});
     return;

@@ -36,19 +36,20 @@ class PatchServices {
   virtual ~PatchServices() = default;
 
   // ---- the main window --------------------------------------------------------
-  virtual std::string PathText() = 0;           // the path box's text
+  // The costume the path box names: the accepted file's full path while the
+  // box still shows what acceptance put there, else the box's text.
+  virtual FilePath CostumePath() = 0;
   virtual int ClassIndex() = 0;                 // the drop-down's selection, -1 for none
   virtual int MsgBox(const MsgBoxRequest& box) = 0;  // modal to the main window; the result code
   virtual void FocusPathField() = 0;
 
   // ---- files --------------------------------------------------------------------
-  virtual bool FileExists(const std::string& path) = 0;
+  virtual bool FileExists(const FilePath& path) = 0;
   // Creates or replaces `target` with the patch that `plan` makes with the
   // costume file (see WritePatchFile); the costume is let go on return.
-  virtual PatchFileStatus WritePatch(const std::string& costumePath, const PatchPlan& plan,
-                                     const std::string& target) = 0;
-  // Ends in a path separator; empty when unknown.
-  virtual std::string DesktopFolder() = 0;
+  virtual PatchFileStatus WritePatch(const FilePath& costumePath, const PatchPlan& plan, const FilePath& target) = 0;
+  // Empty when unknown.
+  virtual FilePath DesktopFolder() = 0;
 };
 
 using TemplateLookup = PatchTemplate (*)(int row);

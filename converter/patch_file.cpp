@@ -24,7 +24,7 @@ PatchFileStatus FromCopy(CopyStatus status) {
 }  // namespace
 
 PatchFileStatus WritePatchFile(const SourceFile& costume, ByteView testedHead, const PatchPlan& plan,
-                               const std::string& target) {
+                               const FilePath& target) {
   if (!costume.IsOpen() || costume.size() == 0) return PatchFileStatus::CostumeUnreadable;
   // The tested head is written from the caller's bytes; the rest must
   // continue the same file.
@@ -51,7 +51,7 @@ PatchFileStatus WritePatchFile(const SourceFile& costume, ByteView testedHead, c
   return output.Commit() ? PatchFileStatus::Written : PatchFileStatus::TargetFailed;
 }
 
-PatchFileStatus WritePatchFile(const std::string& costumePath, const PatchPlan& plan, const std::string& target) {
+PatchFileStatus WritePatchFile(const FilePath& costumePath, const PatchPlan& plan, const FilePath& target) {
   const SourceFile costume = SourceFile::Open(costumePath);
   return WritePatchFile(costume, {}, plan, target);
 }

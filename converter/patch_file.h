@@ -24,9 +24,9 @@ enum class PatchFileStatus {
 // truncated or padded patch. Throws std::bad_alloc when out of memory (the
 // earlier output stays, no temporary file remains).
 PatchFileStatus WritePatchFile(const SourceFile& costume, ByteView testedHead, const PatchPlan& plan,
-                               const std::string& target);
+                               const FilePath& target);
 
 // The same from the costume's path, for callers that test nothing first.
-PatchFileStatus WritePatchFile(const std::string& costumePath, const PatchPlan& plan, const std::string& target);
+PatchFileStatus WritePatchFile(const FilePath& costumePath, const PatchPlan& plan, const FilePath& target);
 
 }  // namespace app

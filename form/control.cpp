@@ -1,6 +1,7 @@
 #include "form/control.h"
 
 #include "form/form.h"
+#include "toolkit/core/text.h"
 
 namespace form {
 
@@ -15,10 +16,8 @@ Control::Control(Form& form, HWND handle, const ControlDesign& design, SharedFon
       onLeftButtonDown_(design.onLeftButtonDown) {}
 
 std::string Control::Text(std::optional<std::string_view> value) {
-  if (value) SetWindowTextA(handle_, std::string(*value).c_str());
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(handle_)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(handle_, text.data(), static_cast<int>(text.size()))));
-  return text;
+  if (value) tk::SetWindowGbkText(handle_, *value);
+  return tk::WindowGbkText(handle_);
 }
 
 Geometry Control::Bounds() const {
@@ -104,17 +103,15 @@ HCURSOR Control::Cursor(std::optional<HCURSOR> value) {
 
 LOGFONTA Control::Font(std::optional<LOGFONTA> value) {
   if (value) {
-    SharedFont font(CreateFontIndirectA(&*value), DeleteObject);
+    SharedFont font(tk::CreateGbkFont(*value), DeleteObject);
     if (font) {
       // The window lets go of the old font before it is deleted.
       SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
       font_ = std::move(font);
     }
   }
-  LOGFONTA current{};
   const auto shown = reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0));
-  GetObjectA(shown != nullptr ? shown : GetStockObject(SYSTEM_FONT), sizeof(current), &current);
-  return current;
+  return tk::GbkFontOf(shown != nullptr ? shown : GetStockObject(SYSTEM_FONT));
 }
 
 COLORREF Control::TextColour(std::optional<COLORREF> value) {

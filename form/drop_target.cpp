@@ -28,7 +28,7 @@ class FileDropSink final : public ComObject<IDropTarget> {
     const bool accepted = Accepting();
     offersFiles_ = false;
     if (!accepted) return Answer(effect);
-    std::vector<std::string> paths = ReadFileList(data);
+    std::vector<std::wstring> paths = ReadFileList(data);
     if (paths.empty()) {
       if (effect != nullptr) *effect = DROPEFFECT_NONE;
       return S_OK;
@@ -48,8 +48,8 @@ class FileDropSink final : public ComObject<IDropTarget> {
     return data != nullptr && data->QueryGetData(&format) == S_OK;
   }
 
-  static std::vector<std::string> ReadFileList(IDataObject* data) {
-    std::vector<std::string> paths;
+  static std::vector<std::wstring> ReadFileList(IDataObject* data) {
+    std::vector<std::wstring> paths;
     FORMATETC format = FileListFormat();
     STGMEDIUM medium{};
     if (data == nullptr || data->GetData(&format, &medium) != S_OK) return paths;
@@ -59,10 +59,10 @@ class FileDropSink final : public ComObject<IDropTarget> {
     } owner{&medium};
     if (medium.tymed != TYMED_HGLOBAL || medium.hGlobal == nullptr) return paths;
     const auto files = static_cast<HDROP>(medium.hGlobal);
-    const UINT count = DragQueryFileA(files, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = DragQueryFileW(files, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-      std::string path(DragQueryFileA(files, i, nullptr, 0) + 1, '\0');
-      path.resize(DragQueryFileA(files, i, path.data(), static_cast<UINT>(path.size())));
+      std::wstring path(DragQueryFileW(files, i, nullptr, 0) + 1, L'\0');
+      path.resize(DragQueryFileW(files, i, path.data(), static_cast<UINT>(path.size())));
       paths.push_back(std::move(path));
     }
     return paths;
@@ -81,10 +81,10 @@ class FileDropSink final : public ComObject<IDropTarget> {
   bool offersFiles_ = false;
 };
 
-std::string DroppedFilesText(const std::vector<std::string>& paths) {
+std::wstring DroppedFilesText(const std::vector<std::wstring>& paths) {
   if (paths.size() == 1) return paths.front();
-  std::string text;
-  for (const std::string& path : paths) text += path + "\r\n";
+  std::wstring text;
+  for (const std::wstring& path : paths) text += path + L"\r\n";
   return text;
 }
 
@@ -122,7 +122,7 @@ FileDropRoutine DropTarget::OnFileDrop(std::optional<FileDropRoutine> value) {
   return routine_;
 }
 
-void DropTarget::Queue(std::string text) {
+void DropTarget::Queue(std::wstring text) {
   pending_.push_back(std::move(text));
   PostMessageA(notify_, DeliveryMessage(), index_, 0);
 }
@@ -135,7 +135,7 @@ bool DropTarget::TakesInput() const {
 
 void DropTarget::DeliverOne() {
   if (pending_.empty()) return;
-  const std::string text = std::move(pending_.front());
+  const std::wstring text = std::move(pending_.front());
   pending_.pop_front();
   // The routine may open a modal box or close the form: nothing of this
   // object is used afterwards.

@@ -27,7 +27,7 @@ namespace form {
 class FileDropSink;
 
 // The event text for the dropped paths, in their order.
-std::string DroppedFilesText(const std::vector<std::string>& paths);
+std::wstring DroppedFilesText(const std::vector<std::wstring>& paths);
 
 class DropTarget {
  public:
@@ -56,7 +56,7 @@ class DropTarget {
 
  private:
   friend class FileDropSink;
-  void Queue(std::string text);
+  void Queue(std::wstring text);
 
   std::string name_;
   FileDropRoutine routine_;
@@ -64,7 +64,7 @@ class DropTarget {
   WPARAM index_;
   HWND window_ = nullptr;  // registered on; not owned
   tk::ComPtr<FileDropSink> sink_;
-  std::deque<std::string> pending_;
+  std::deque<std::wstring> pending_;
 };
 
 }  // namespace form

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "toolkit/core/text.h"
+
 namespace form {
 
 std::string DialogFilter(std::string_view formFilter) {
@@ -35,18 +37,40 @@ std::string Property(std::string& field, std::optional<std::string_view> value) 
 }  // namespace
 
 std::string FileDialog::Filter(std::optional<std::string_view> value) { return Property(filter_, value); }
-std::string FileDialog::InitialFolder(std::optional<std::string_view> value) {
-  return Property(initialFolder_, value);
-}
 std::string FileDialog::Title(std::optional<std::string_view> value) { return Property(title_, value); }
-std::string FileDialog::FileName(std::optional<std::string_view> value) { return Property(fileName_, value); }
+
+namespace {
+
+std::wstring WidePath(std::wstring& field, std::optional<std::wstring_view> value) {
+  if (value) field = std::wstring(*value);
+  return field;
+}
+
+std::string TextPath(std::wstring& field, std::optional<std::string_view> value) {
+  if (value) field = tk::ToWideString(*value);
+  return tk::ToNarrow(field.c_str());
+}
+
+}  // namespace
+
+std::string FileDialog::InitialFolder(std::optional<std::string_view> value) {
+  return TextPath(initialFolder_, value);
+}
+std::wstring FileDialog::InitialFolderPath(std::optional<std::wstring_view> value) {
+  return WidePath(initialFolder_, value);
+}
+std::string FileDialog::FileName(std::optional<std::string_view> value) { return TextPath(fileName_, value); }
+std::wstring FileDialog::FilePath(std::optional<std::wstring_view> value) { return WidePath(fileName_, value); }
 
 bool FileDialog::Open(HWND owner) {
-  const std::string filter = DialogFilter(filter_);
-  std::vector<char> file(32768, '\0');
+  // The filter's zero separators survive: converted as one counted block.
+  const std::string narrowFilter = DialogFilter(filter_);
+  std::wstring filter = tk::ToWideString(std::string_view(narrowFilter.data(), narrowFilter.size()), true);
+  const std::wstring title = tk::ToWideString(title_);
+  std::vector<wchar_t> file(32768, L'\0');
   fileName_.copy(file.data(), file.size() - 1);
 
-  OPENFILENAMEA dialog{};
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = owner;
   dialog.lpstrFilter = filter.size() > 2 ? filter.c_str() : nullptr;
@@ -54,28 +78,32 @@ bool FileDialog::Open(HWND owner) {
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrInitialDir = initialFolder_.empty() ? nullptr : initialFolder_.c_str();
-  dialog.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
+  dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
   // The working folder stays where it was: nothing else should depend on
   // where the user last looked.
   dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                  OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameA(&dialog)) return false;
+  if (!GetOpenFileNameW(&dialog)) return false;
   fileName_ = file.data();
   return true;
 }
 
-std::string ProgramFolder() {
-  std::vector<char> path(MAX_PATH, '\0');
+std::wstring ProgramFolderPath() {
+  std::vector<wchar_t> path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return {};
     if (length < path.size()) {
-      // Knows that a GBK character's second byte may look like a backslash.
-      PathRemoveFileSpecA(path.data());
-      return path.data();
+      const std::wstring full(path.data(), length);
+      const std::size_t separator = full.find_last_of(L"\\/");
+      if (separator == std::wstring::npos) return {};
+      // A drive's root keeps its backslash ("C:\").
+      return full.substr(0, separator == 2 && full[1] == L':' ? 3 : separator);
     }
     path.resize(path.size() * 2);
   }
 }
+
+std::string ProgramFolder() { return tk::ToNarrow(ProgramFolderPath().c_str()); }
 
 }  // namespace form

@@ -21,9 +21,13 @@ class FileDialog {
 
   std::string_view Name() const { return name_; }
   std::string Filter(std::optional<std::string_view> value = std::nullopt);
+  // The folder and the file name as text (GBK: what GBK can show of them),
+  // and as the full Unicode paths that the dialog takes and gives.
   std::string InitialFolder(std::optional<std::string_view> value = std::nullopt);
+  std::wstring InitialFolderPath(std::optional<std::wstring_view> value = std::nullopt);
   std::string Title(std::optional<std::string_view> value = std::nullopt);
   std::string FileName(std::optional<std::string_view> value = std::nullopt);
+  std::wstring FilePath(std::optional<std::wstring_view> value = std::nullopt);
 
   // Shows the dialog, modal to owner. True when a file was chosen (FileName
   // then holds its path); false when cancelled or failed (nothing changes).
@@ -32,12 +36,14 @@ class FileDialog {
  private:
   std::string name_;
   std::string filter_;
-  std::string initialFolder_;
+  std::wstring initialFolder_;
   std::string title_;
-  std::string fileName_;
+  std::wstring fileName_;
 };
 
-// The folder of the running program, without a trailing backslash.
+// The folder of the running program, without a trailing backslash: as text
+// (GBK) and in full.
 std::string ProgramFolder();
+std::wstring ProgramFolderPath();
 
 }  // namespace form

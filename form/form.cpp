@@ -5,6 +5,7 @@
 
 #include "form/bitmap_file.h"
 #include "form/label_window.h"
+#include "toolkit/core/text.h"
 
 namespace form {
 
@@ -78,6 +79,8 @@ bool Form::Load(const FormDesign& design, int showCommand) {
                             WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, g.left, g.top, g.width,
                             g.height, nullptr, nullptr, instance, this);
   if (handle_ == nullptr) return false;
+  // The title in Unicode: the taskbar shows it right on any language setting.
+  tk::StoreWindowGbkText(handle_, design.title);
   if (design.icon != nullptr) {
     for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
       const int size = GetSystemMetrics(metric);
@@ -104,10 +107,8 @@ bool Form::Load(const FormDesign& design, int showCommand) {
 
 std::string Form::Title(std::optional<std::string_view> value) {
   if (handle_ == nullptr) return {};
-  if (value) SetWindowTextA(handle_, std::string(*value).c_str());
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(handle_)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(handle_, text.data(), static_cast<int>(text.size()))));
-  return text;
+  if (value) tk::SetWindowGbkText(handle_, *value);
+  return tk::WindowGbkText(handle_);
 }
 
 void Form::Focus() {
@@ -183,10 +184,17 @@ HWND Form::CreateControlWindow(const ControlDesign& design, HWND parent) {
       break;
   }
   const Geometry& g = design.geometry;
-  const std::string text = design.kind == ControlKind::PictureBox ? std::string() : std::string(design.text);
   const auto id = static_cast<INT_PTR>(FirstControlId + static_cast<int>(controls_.size()));
-  return CreateWindowExA(exStyle, windowClass, text.c_str(), style, g.left, g.top, g.width, g.height, parent,
-                         reinterpret_cast<HMENU>(id), GetModuleHandleA(nullptr), nullptr);
+  const std::string text = design.kind == ControlKind::PictureBox ? std::string() : std::string(design.text);
+  // Made with Unicode texts: the system's controls keep them as they are on
+  // any language setting, and the form's own labels store them over what
+  // their ANSI procedure kept.
+  const std::wstring wideClass = tk::ToWideString(windowClass);
+  const std::wstring wideText = tk::ToWideString(text);
+  const HWND window = CreateWindowExW(exStyle, wideClass.c_str(), wideText.c_str(), style, g.left, g.top, g.width,
+                                     g.height, parent, reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
+  if (window != nullptr && windowClass == LabelClassName) tk::StoreWindowGbkText(window, text);
+  return window;
 }
 
 Control* Form::AddWindowControl(const ControlDesign& design) {
@@ -204,7 +212,9 @@ Control* Form::AddWindowControl(const ControlDesign& design) {
 
 void Form::FillDropDownList(HWND combo, const ControlDesign& design, Control& control) {
   for (std::string_view item : design.items) {
-    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(item).c_str()));
+    // In Unicode: the list shows the class names on any language setting.
+    const std::wstring wide = tk::ToWideString(item);
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
   if (design.selection >= 0) SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(design.selection), 0);
   // Opened, the list shows up to ListRows items without scrolling.
@@ -229,7 +239,7 @@ SharedFont Form::FontFor(const FontDesign& design) {
   for (const auto& [font, shared] : fonts_) {
     if (SameFont(font, wanted)) return shared;
   }
-  SharedFont shared(CreateFontIndirectA(&wanted), DeleteObject);
+  SharedFont shared(tk::CreateGbkFont(wanted), DeleteObject);
   fonts_.emplace_back(wanted, shared);
   return shared;
 }

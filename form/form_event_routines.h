@@ -14,8 +14,9 @@ using CreatedRoutine = void (*)();
 // Left mouse button pressed on a label; source is the label that was pressed
 // (a clone raises it with itself as the source).
 using MouseDownRoutine = void (*)(Control& source);
-// Files dropped: one path, or every path followed by CR LF when several.
-using FileDropRoutine = void (*)(const std::string& text);
+// Files dropped: one path, or every path followed by CR LF when several; in
+// Unicode, so a name in any script arrives whole.
+using FileDropRoutine = void (*)(const std::wstring& text);
 
 using tk::CallRoutine;
 

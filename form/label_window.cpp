@@ -3,6 +3,7 @@
 #include "form/composed_background.h"
 #include "form/control.h"
 #include "toolkit/core/handles.h"
+#include "toolkit/core/text.h"
 
 namespace form {
 
@@ -52,8 +53,8 @@ void Render(HWND label, HDC target, const RECT& area) {
   tk::SelectedObject selectedFont(dc.get(), font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc.get(), TRANSPARENT);
   SetTextColor(dc.get(), colour);
-  DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &client,
-            DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  const std::wstring wide = tk::ToWideString(text);
+  DrawTextW(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &client, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   if (focused) DrawFocusRect(dc.get(), &client);
   BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc.get(), area.left,
          area.top, SRCCOPY);

@@ -5,6 +5,7 @@
 #include "skin/down_triangle.h"
 #include "skin/gdi_helpers.h"
 #include "skin/palette.h"
+#include "skin/skin_properties.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/handles.h"
 
@@ -18,22 +19,31 @@ bool HasDropDownButton(HWND window) {
   return type == CBS_DROPDOWN || type == CBS_DROPDOWNLIST;
 }
 
+// The combo box's own procedure, asked in Unicode: through the skin's (ANSI)
+// procedure an item's text would pass through the system's code page, which
+// need not hold the class names.
+LRESULT AskCombo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto previous = reinterpret_cast<WNDPROC>(reinterpret_cast<INT_PTR>(GetPropA(window, PreviousProcProperty)));
+  return previous != nullptr ? CallWindowProcW(previous, window, message, wParam, lParam)
+                             : SendMessageW(window, message, wParam, lParam);
+}
+
 // What the closed field shows: the edit child's text where there is one,
 // else the selected item's.
-std::string FieldText(HWND window) {
+std::wstring FieldText(HWND window) {
   if (HWND edit = FindWindowExA(window, nullptr, "Edit", nullptr)) {
-    const int length = GetWindowTextLengthA(edit);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
+    const int length = GetWindowTextLengthW(edit);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
     return text;
   }
-  const LRESULT selected = SendMessageA(window, CB_GETCURSEL, 0, 0);
+  const LRESULT selected = AskCombo(window, CB_GETCURSEL, 0, 0);
   if (selected == CB_ERR) return {};
-  const LRESULT length = SendMessageA(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
+  const LRESULT length = AskCombo(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
   if (length == CB_ERR) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const LRESULT copied = SendMessageA(window, CB_GETLBTEXT, static_cast<WPARAM>(selected),
-                                      reinterpret_cast<LPARAM>(text.data()));
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const LRESULT copied =
+      AskCombo(window, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
   return text;
 }
@@ -74,12 +84,12 @@ void PaintCombo(HWND window, HDC target, const RECT& area) {
   FrameField(dc, width, height, palette.frame);
   RoundCorners(dc, width, height, tk::ButtonFaceColour, palette.frame);
 
-  const std::string text = FieldText(window);
+  const std::wstring text = FieldText(window);
   if (!text.empty()) {
     tk::SelectedObject fontInDc(dc, tk::PlainGdiFont);
     SetTextColor(dc, palette.text);
     // An "&" in an item is part of its text, not an accelerator mark.
-    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &textArea,
+    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &textArea,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
 

@@ -95,8 +95,8 @@ void ForgetSkin(HWND window) {
 
 LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC previous = PreviousProc(window);
-  if (previous == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  return CallWindowProcA(previous, window, message, wParam, lParam);
+  if (previous == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ComboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -120,8 +120,8 @@ LRESULT CALLBACK ComboSkinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       // still gets the message.
       WNDPROC previous = PreviousProc(window);
       ForgetSkin(window);
-      return previous ? CallWindowProcA(previous, window, message, wParam, lParam)
-                      : DefWindowProcA(window, message, wParam, lParam);
+      return previous ? CallWindowProcW(previous, window, message, wParam, lParam)
+                      : DefWindowProcW(window, message, wParam, lParam);
     }
     default:
       if (PaintsOutsideWmPaint(window, message)) return CallPreviousWithoutItsPainting(window, message, wParam, lParam);
@@ -139,7 +139,9 @@ bool SkinControl(HWND window, int colourStyle) {
   if (!IsComboBox(window)) return false;
 
   if (GetPropA(window, PreviousProcProperty) == nullptr) {
-    const LONG_PTR previous = SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboSkinProc));
+    // A Unicode procedure: the items' texts pass to the combo box as they
+    // are, never through the system's code page, which need not hold them.
+    const LONG_PTR previous = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboSkinProc));
     SetPropA(window, PreviousProcProperty, reinterpret_cast<HANDLE>(previous));
   }
   SetIntProperty(window, SkinTypeProperty, ComboSkinType);

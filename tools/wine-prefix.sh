@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Creates (once) the Wine prefix the Windows tests and the program run in:
-# code page 936, the settings of tools/wine-settings.reg (宋体 and its
-# other names mapped to a stand-in Song face, no crash dialogs), shell
-# folders kept inside the prefix. Usage: wine-prefix.sh <prefix dir>
+# code page 936 (or the language given), the settings of
+# tools/wine-settings.reg (宋体 and its other names mapped to a stand-in Song
+# face, no crash dialogs), shell folders kept inside the prefix.
+# Usage: wine-prefix.sh <prefix dir> [<locale>, zh_CN.UTF-8 unless given;
+# C.UTF-8 makes Wine's ANSI code page 1252 and keeps host file names UTF-8]
 set -euo pipefail
 prefix=$(realpath -m "$1")
+lang=${2:-zh_CN.UTF-8}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-settings.sh"
 # Made again when the settings changed since.
 stamp=$(tv_wine_settings_stamp)
+[ "$lang" = zh_CN.UTF-8 ] || stamp="$stamp $lang"
 [ "$(cat "$prefix/.tv-ready" 2>/dev/null)" = "$stamp" ] && exit 0
 
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG="$lang" LC_ALL="$lang"
 # TV_WINE picks the Wine loader: the private 32-bit Wine makes a win32 prefix.
 wine=${TV_WINE:-/usr/lib/wine/wine64}
 server=/usr/lib/wine/wineserver

@@ -38,6 +38,13 @@ app::ByteBuffer Costume(std::string_view start, int version = 0, std::uint32_t f
 
 const std::string kImg2{"Neople Img File\0", 16};
 
+std::wstring Wide(const std::string& path) {
+  std::wstring wide(path.size() + 1, L'\0');
+  wide.resize(static_cast<size_t>(
+      MultiByteToWideChar(936, 0, path.data(), static_cast<int>(path.size()), wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+
 TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
   tvtest::ScratchFolder folder;
   const std::string exact15 = folder.Write("exact15.img", Costume("Neople Img File"));
@@ -94,7 +101,7 @@ TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
     SCOPED_TRACE(row.what);
     ModalScript script({row.input});
     if (row.way == Drop) {
-      form::CallRoutine(dropTarget.OnFileDrop(), row.input);
+      form::CallRoutine(dropTarget.OnFileDrop(), Wide(row.input));
       PumpFor(400);
     } else {
       RealClick(CentreOf(p.BrowseButton()));
@@ -114,7 +121,7 @@ TEST(CostumeAcceptance, EachWayInEachCaseAcceptsOrRefusesAsTheHeaderSays) {
     EXPECT_EQ(seen, expected);
 
     EXPECT_EQ(p.PathEdit().Text(), lastAccepted.value_or(kHint));
-    EXPECT_EQ(p.LastAcceptedPath(), lastAccepted.value_or(""));
+    EXPECT_EQ(p.LastAcceptedPath(), Wide(lastAccepted.value_or("")));
     EXPECT_EQ(p.GenerateButton().Disabled(), lastAccepted ? 0 : 1);
     EXPECT_EQ(SendMessageA(classList, CB_GETCURSEL, 0, 0), row.classAfter);
     if (row.way == Browse && !row.accepted) {
@@ -135,13 +142,6 @@ POINT DropPointBeside(HWND modal) {
     PumpFor(50);
   }
   return at;
-}
-
-std::wstring Wide(const std::string& path) {
-  std::wstring wide(path.size() + 1, L'\0');
-  wide.resize(static_cast<size_t>(
-      MultiByteToWideChar(936, 0, path.data(), static_cast<int>(path.size()), wide.data(), static_cast<int>(wide.size()))));
-  return wide;
 }
 
 // What one drag onto the main window came to while a modal window was up.
@@ -166,8 +166,8 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
   const std::string gunner = folder.Write("gunner.img", gunnerBytes);
   const std::string maker = folder.Write("maker.img", Costume("Neople Image File", 1, 155));  // 缔造者, row 9
   const std::string npk = folder.Write("archive.img", Costume({"NeoplePack_Bill\0", 16}, 2, 203));
-  const std::string output = app::DesktopFolder() + std::string(app::ClassTable[4].outputFileName);
-  DeleteFileA(output.c_str());
+  const app::FilePath output = app::DesktopFolder() / app::FileNameFromText(app::ClassTable[4].outputFileName);
+  DeleteFileW(output.c_str());
 
   app::Program& p = Program();
   const HWND classList = FormControl(ClassList).Handle();
@@ -222,7 +222,7 @@ TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
                            row4.npk.begin() + static_cast<std::ptrdiff_t>(app::TemplateLayouts[4].placeholderOffset));
   expected.insert(expected.end(), gunnerBytes.begin(), gunnerBytes.end());
   EXPECT_TRUE(tvtest::Contents(output) == expected) << "the patch is not the confirmed costume's";
-  DeleteFileA(output.c_str());
+  DeleteFileW(output.c_str());
 }
 
 }  // namespace

@@ -189,8 +189,9 @@ def answer_box(title, slot):
 
 
 class Program:
-    def __init__(self, wine_run, exe):
-        self.process = subprocess.Popen([wine_run, exe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def __init__(self, wine_run, exe, env=None):
+        self.process = subprocess.Popen([wine_run, exe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        env=env)
 
     def stop(self):
         if self.process.poll() is None:

@@ -14,14 +14,14 @@ namespace {
 using namespace app::main_form;
 
 struct DropRecord {
-  std::vector<std::string> texts;
+  std::vector<std::wstring> texts;
   std::vector<DWORD> threads;
 };
 DropRecord& Drops() {
   static DropRecord record;
   return record;
 }
-void RecordDrop(const std::string& text) {
+void RecordDrop(const std::wstring& text) {
   Drops().texts.push_back(text);
   Drops().threads.push_back(GetCurrentThreadId());
 }
@@ -47,19 +47,24 @@ class FormDropTarget : public SharedMainForm<nullptr, RecordDrop> {
   }
 };
 
+// Names in any script arrive whole: Hangul and an emoji have no GBK (nor
+// any ANSI) spelling.
 TEST_F(FormDropTarget, OneFileRaisesOneEventWithItsPath) {
-  const DragOutcome outcome = Drag({L"C:\\服装\\甲.img"});
-  EXPECT_EQ(outcome.result, DRAGDROP_S_DROP);
-  EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "copied, never moved";
-  EXPECT_EQ(outcome.lastFeedback, static_cast<DWORD>(DROPEFFECT_COPY));
-  EXPECT_EQ(Drops().texts, std::vector<std::string>{"C:\\服装\\甲.img"});
-  EXPECT_EQ(Drops().threads, std::vector<DWORD>{GetCurrentThreadId()}) << "raised on the form's thread";
+  for (const std::wstring path : {L"C:\\服装\\甲.img", L"C:\\의상\\\U0001F600.img"}) {
+    Drops() = {};
+    const DragOutcome outcome = Drag({path});
+    EXPECT_EQ(outcome.result, DRAGDROP_S_DROP);
+    EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "copied, never moved";
+    EXPECT_EQ(outcome.lastFeedback, static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(Drops().texts, std::vector<std::wstring>{path});
+    EXPECT_EQ(Drops().threads, std::vector<DWORD>{GetCurrentThreadId()}) << "raised on the form's thread";
+  }
 }
 
 TEST_F(FormDropTarget, SeveralFilesRaiseOneEventWithEveryPathFollowedByCrLf) {
   const DragOutcome outcome = Drag({L"C:\\a.img", L"D:\\时装\\b.img"});
   EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY));
-  EXPECT_EQ(Drops().texts, std::vector<std::string>{"C:\\a.img\r\nD:\\时装\\b.img\r\n"});
+  EXPECT_EQ(Drops().texts, std::vector<std::wstring>{L"C:\\a.img\r\nD:\\时装\\b.img\r\n"});
 }
 
 TEST_F(FormDropTarget, DataWithoutAFileListIsRefused) {
@@ -83,7 +88,7 @@ TEST_F(FormDropTarget, NothingArrivesAfterRevokeAndOnlyTheFormsWindowsTakeIt) {
   ASSERT_TRUE(target->Register(form_->Handle()));
   EXPECT_EQ(target->RegisteredWindow(), form_->Handle());
   Drag({L"C:\\b.img"});
-  EXPECT_EQ(Drops().texts, std::vector<std::string>{"C:\\b.img"});
+  EXPECT_EQ(Drops().texts, std::vector<std::wstring>{L"C:\\b.img"});
 }
 
 // A box or a dialog disables the form while it is up: the user cannot see a
@@ -119,7 +124,7 @@ TEST_F(FormDropTarget, WhileTheFormIsDisabledDragsAreRefusedAndNothingArrivesLat
   // Enabled again, the form takes drops as before.
   const DragOutcome outcome = Drag({L"C:\\b.img"});
   EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY));
-  EXPECT_EQ(Drops().texts, std::vector<std::string>{"C:\\b.img"});
+  EXPECT_EQ(Drops().texts, std::vector<std::wstring>{L"C:\\b.img"});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 from desktop import (
     Failed,
@@ -39,7 +40,8 @@ from desktop import (
 )
 
 MAIN_TITLE = "TarnwickVelmora V1.1"
-DIALOG_TITLE = "打开"
+# The system's own dialog speaks the system's language.
+DIALOG_TITLE = "Open" if os.environ.get("TV_CODEPAGE") == "1252" else "打开"
 ASK_TITLE = "询问:"
 BOX_TITLE = "Tarnwick"
 
@@ -99,6 +101,9 @@ def main():
     parser.add_argument("--templates", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--work", required=True, help="scratch folder; screenshots land here")
+    parser.add_argument("--compare-with-936", action="store_true",
+                        help="first shows the main window as on a Chinese Windows (code page 936), which the "
+                             "run's own main window must equal pixel for pixel")
     args = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         print("no DISPLAY")
@@ -115,16 +120,25 @@ def main():
     for old in glob.glob(os.path.join(desktop, "*.NPK")):
         os.remove(old)
 
-    program_folder = os.path.dirname(os.path.abspath(args.exe))
+    # The program and the costumes in a folder named in Hangul, which no
+    # ANSI code page of a Chinese or English Windows can spell: the dialog
+    # opens there (the program's folder) and drops come from there.
+    program_folder = os.path.join(work, "의상 폴더")
+    os.makedirs(program_folder)
+    exe = os.path.join(program_folder, os.path.basename(args.exe))
+    shutil.copyfile(args.exe, exe)
     browsed = costume(2, 203, 11)  # a 神枪手(男) costume
     browse_name = "e2e-costume.img"
     browse_path = os.path.join(program_folder, browse_name)
     open(browse_path, "wb").write(browsed)
+    # Dropped ones from another Hangul folder, far enough from the first that
+    # the path box's visible start tells them apart.
+    drop_folder = tempfile.mkdtemp(prefix="드롭 ")
     dropped = costume(1, 210, 29)  # a 黑暗武士 costume
-    dropped_path = os.path.join(work, "dropped.img")
+    dropped_path = os.path.join(drop_folder, "dropped.img")
     open(dropped_path, "wb").write(dropped)
     later = costume(2, 203, 47)
-    later_path = os.path.join(work, "later.img")
+    later_path = os.path.join(drop_folder, "later.img")
     open(later_path, "wb").write(later)
     keyed = costume(2, 203, 83)  # a 神枪手(男) costume, for the road by keys
     keys_path = os.path.join(work, "keys.img")
@@ -174,7 +188,9 @@ def main():
 
     def check_file(row, costume_bytes, what):
         path = os.path.join(desktop, row[1])
-        if not os.path.exists(path):
+        # The host's file name bytes: the Chinese name in UTF-8 on every
+        # language setting, never a name garbled through a code page.
+        if row[1].encode("utf-8") not in os.listdir(desktop.encode("utf-8")):
             raise Failed(f"{what}: {row[1]} is not on the desktop")
         if open(path, "rb").read() != expected_patch(args.templates, row, costume_bytes):
             raise Failed(f"{what}: {row[1]} is not the template's prefix and the costume")
@@ -196,14 +212,36 @@ def main():
         wait_until(lit, what)
 
     point(OUTSIDE)
+    reference = None
+    if args.compare_with_936:
+        step = "the main window as a Chinese Windows shows it"
+        empty = pixels(MAIN_CONTROLS)
+        chinese = Program(args.wine_run, exe, {**os.environ, "TV_CODEPAGE": "936"})
+        try:
+            wait_for(MAIN_TITLE, 30)
+            reference = wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
+            shot(os.path.join(work, "main-936.png"), WINDOW)
+            click(CLOSE)
+            chinese.process.wait(timeout=15)
+            wait_gone(MAIN_TITLE)
+        except (Failed, subprocess.TimeoutExpired) as failure:
+            shot(os.path.join(work, "failure.png"))
+            print(f"FAILED at {step}: {failure}")
+            return 1
+        finally:
+            chinese.stop()
+        point(OUTSIDE)
     empty = pixels(MAIN_CONTROLS)
-    program = Program(args.wine_run, args.exe)
+    program = Program(args.wine_run, exe)
     readonly = False
     step = "start"
     try:
         wait_for(MAIN_TITLE, 30)
-        wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
+        shown = wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
         shot(os.path.join(work, "main-before.png"), WINDOW)
+        if reference is not None and shown != reference:
+            differing = sum(1 for i in range(0, len(shown), 3) if shown[i:i + 3] != reference[i:i + 3])
+            raise Failed(f"{differing} pixels differ from the main window on code page 936 (main-936.png)")
 
         step = "browse: the dialog opens in the program's folder and takes a bare name from there"
         path_before = pixels(PATH_BOX)
@@ -383,6 +421,9 @@ def main():
         program.stop()
         if os.path.exists(browse_path):
             os.remove(browse_path)
+        if os.path.exists(exe):
+            os.remove(exe)
+        shutil.rmtree(drop_folder, ignore_errors=True)
     print("end to end: every step as expected")
     return 0
 

@@ -41,9 +41,16 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
 struct SeenDialog {
   bool found = false;
   std::string folder;
+  std::wstring wideFolder;
   std::string fileName;
   std::vector<std::string> filters;
 };
+
+std::string Gbk(const wchar_t* text) {
+  char bytes[MAX_PATH * 4] = {};
+  WideCharToMultiByte(936, 0, text, -1, bytes, sizeof(bytes) - 1, nullptr, nullptr);
+  return bytes;
+}
 
 // Waits on its own thread for the dialog owned by owner, reads it, then
 // types typed (if any) and presses OK, or cancels.
@@ -79,9 +86,9 @@ class DialogDriver {
   // folder it lists are there once it is ready to be read.
   static bool Filled(HWND dialog) {
     for (int i = 0; i < 400; ++i) {
-      char folder[MAX_PATH * 2] = {};
-      SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof(folder), reinterpret_cast<LPARAM>(folder));
-      if (SendMessageA(GetDlgItem(dialog, cmb1), CB_GETCOUNT, 0, 0) > 0 && folder[0] != '\0') return true;
+      wchar_t folder[MAX_PATH * 2] = {};
+      SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH * 2, reinterpret_cast<LPARAM>(folder));
+      if (SendMessageW(GetDlgItem(dialog, cmb1), CB_GETCOUNT, 0, 0) > 0 && folder[0] != L'\0') return true;
       Sleep(25);
     }
     return false;
@@ -90,24 +97,27 @@ class DialogDriver {
     const HWND dialog = FindDialog();
     if (dialog == nullptr || !Filled(dialog)) return;
     seen_.found = true;
-    char text[MAX_PATH * 2] = {};
-    SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof(text), reinterpret_cast<LPARAM>(text));
-    seen_.folder = text;
-    text[0] = '\0';
-    SendMessageA(dialog, CDM_GETSPEC, sizeof(text), reinterpret_cast<LPARAM>(text));
-    seen_.fileName = text;
+    // A Unicode dialog: its messages carry UTF-16.
+    wchar_t text[MAX_PATH * 2] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH * 2, reinterpret_cast<LPARAM>(text));
+    seen_.folder = Gbk(text);
+    seen_.wideFolder = text;
+    text[0] = L'\0';
+    SendMessageW(dialog, CDM_GETSPEC, MAX_PATH * 2, reinterpret_cast<LPARAM>(text));
+    seen_.fileName = Gbk(text);
     const HWND types = GetDlgItem(dialog, cmb1);
-    const auto count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
+    const auto count = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-      text[0] = '\0';
-      SendMessageA(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-      seen_.filters.emplace_back(text);
+      text[0] = L'\0';
+      SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      seen_.filters.push_back(Gbk(text));
     }
     if (!typed_.empty()) {
       // The file name box: a combo box in newer dialogs, an edit in older.
       const int nameBox = GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
-      SendMessageA(dialog, CDM_SETCONTROLTEXT, static_cast<WPARAM>(nameBox),
-                   reinterpret_cast<LPARAM>(typed_.c_str()));
+      wchar_t typed[MAX_PATH * 2] = {};
+      MultiByteToWideChar(936, 0, typed_.c_str(), -1, typed, MAX_PATH * 2 - 1);
+      SendMessageW(dialog, CDM_SETCONTROLTEXT, static_cast<WPARAM>(nameBox), reinterpret_cast<LPARAM>(typed));
       PostMessageA(dialog, WM_COMMAND, IDOK, 0);
       for (int i = 0; i < 120 && IsWindow(dialog); ++i) Sleep(25);
     }
@@ -183,6 +193,32 @@ TEST_F(CostumeDialog, ChosenPathIsTheFileNameAndAClearedNameIsNotPreselected) {
   EXPECT_EQ(_stricmp(seen.folder.c_str(), folder.c_str()), 0) << seen.folder;
   DeleteFileA((folder + "\\时装.img").c_str());
   RemoveDirectoryA(folder.c_str());
+}
+
+// A folder whose name GBK cannot spell (Hangul, an emoji): the dialog opens
+// in it and gives the chosen file's path whole; as text it reads as far as
+// GBK can show it.
+TEST_F(CostumeDialog, OpensInAndChoosesFromAFolderNamedInAnyScript) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"의상 \U0001F600";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring file = folder + L"\\c.img";
+  {
+    const HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(out, "Neople Img File", 15, &written, nullptr);
+    CloseHandle(out);
+  }
+  dialog_->InitialFolderPath(folder);
+  SeenDialog seen;
+  ASSERT_TRUE(Open("c.img", &seen));
+  EXPECT_EQ(_wcsicmp(seen.wideFolder.c_str(), folder.c_str()), 0) << "opened elsewhere";
+  EXPECT_EQ(_wcsicmp(dialog_->FilePath().c_str(), file.c_str()), 0) << "the chosen path is not whole";
+  EXPECT_EQ(dialog_->FileName(), Gbk(file.c_str())) << "as text: what GBK can show";
+  DeleteFileW(file.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

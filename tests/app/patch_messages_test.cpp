@@ -77,13 +77,13 @@ class ConverterWindow : public tvtest::DiskFiles<app::PatchServices> {
   std::optional<app::PatchFileStatus> forcedWrite;
   tvtest::CallLog log;
 
-  std::string PathText() override { return path; }
+  app::FilePath CostumePath() override { return app::FileNameFromText(path); }
   int ClassIndex() override { return classIndex; }
   int MsgBox(const app::MsgBoxRequest& request) override { return app::ShowMessage(window_, request); }
   void FocusPathField() override { log.push_back("focus"); }
-  std::string DesktopFolder() override { return desktop; }
-  app::PatchFileStatus WritePatch(const std::string& costume, const app::PatchPlan& plan,
-                                  const std::string& target) override {
+  app::FilePath DesktopFolder() override { return app::FileNameFromText(desktop); }
+  app::PatchFileStatus WritePatch(const app::FilePath& costume, const app::PatchPlan& plan,
+                                  const app::FilePath& target) override {
     if (forcedWrite) return *forcedWrite;
     return DiskFiles::WritePatch(costume, plan, target);
   }

@@ -96,9 +96,12 @@ inline bool ScreenBecomes(const std::function<bool()>& shown, DWORD timeoutMs = 
   }
 }
 
+// The field's Unicode text, as GBK for comparing with the program's texts.
 inline std::string ClassText(HWND combo) {
-  char text[64] = {};
-  GetWindowTextA(combo, text, sizeof(text));
+  wchar_t wide[64] = {};
+  GetWindowTextW(combo, wide, 64);
+  char text[128] = {};
+  WideCharToMultiByte(936, 0, wide, -1, text, sizeof(text) - 1, nullptr, nullptr);
   return text;
 }
 
@@ -232,19 +235,21 @@ class ModalScript {
   }
 
   void AnswerDialog(HWND dialog) {
+    // The dialog is a Unicode one: its messages carry UTF-16, read back here
+    // as GBK, the program's texts.
     SeenModal seen{"dialog", {}, {}, {}};
-    char text[MAX_PATH * 2] = {};
-    SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof(text), reinterpret_cast<LPARAM>(text));
-    seen.caption = text;
-    text[0] = '\0';
-    SendMessageA(dialog, CDM_GETSPEC, sizeof(text), reinterpret_cast<LPARAM>(text));
-    seen.text = text;
+    wchar_t text[MAX_PATH * 2] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH * 2, reinterpret_cast<LPARAM>(text));
+    seen.caption = Gbk(text);
+    text[0] = L'\0';
+    SendMessageW(dialog, CDM_GETSPEC, MAX_PATH * 2, reinterpret_cast<LPARAM>(text));
+    seen.text = Gbk(text);
     const HWND types = GetDlgItem(dialog, cmb1);
-    const auto count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
+    const auto count = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-      text[0] = '\0';
-      SendMessageA(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-      seen.filters.emplace_back(text);
+      text[0] = L'\0';
+      SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      seen.filters.push_back(Gbk(text));
     }
     seen_.push_back(seen);
     std::string name;
@@ -258,14 +263,27 @@ class ModalScript {
     }
     // The file name box: a combo box in newer dialogs, an edit in older.
     const int nameBox = GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
-    SendMessageA(dialog, CDM_SETCONTROLTEXT, static_cast<WPARAM>(nameBox), reinterpret_cast<LPARAM>(name.c_str()));
+    const std::wstring wideName = Wide(name);
+    SendMessageW(dialog, CDM_SETCONTROLTEXT, static_cast<WPARAM>(nameBox), reinterpret_cast<LPARAM>(wideName.c_str()));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   }
 
+  // The window's own (Unicode) text, as GBK: what the title bar and the
+  // taskbar show, on any language setting.
   static std::string WindowText(HWND window) {
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof(text));
-    return text;
+    wchar_t text[256] = {};
+    InternalGetWindowText(window, text, 256);
+    return Gbk(text);
+  }
+  static std::string Gbk(const wchar_t* text) {
+    char bytes[MAX_PATH * 4] = {};
+    WideCharToMultiByte(936, 0, text, -1, bytes, sizeof(bytes) - 1, nullptr, nullptr);
+    return bytes;
+  }
+  static std::wstring Wide(const std::string& gbk) {
+    wchar_t units[MAX_PATH * 2] = {};
+    MultiByteToWideChar(936, 0, gbk.c_str(), -1, units, MAX_PATH * 2 - 1);
+    return units;
   }
 
   std::deque<std::string> fileNames_;

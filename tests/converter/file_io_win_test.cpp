@@ -20,20 +20,27 @@ using tvtest::Bytes;
 using tvtest::Contents;
 using tvtest::Intercept;
 
-TEST(JoinPath, WalksWholeGbkCharacters) {
+// A name from the program's GBK texts becomes its Unicode characters, on
+// any language setting; joined, a GBK trail byte that equals '\' (誠 is
+// D5 5C) is no separator.
+TEST(JoinPath, JoinsUnicodeNamesMadeFromGbkTexts) {
   struct Case {
-    std::string folder, expected;
+    std::string folder;
+    std::wstring expected;
   };
-  // "誠" is D5 5C in GBK: its second byte is not a separator.
   const Case cases[] = {
-      {"C:\\誠", "C:\\誠\\a.NPK"},
-      {"C:\\誠\\", "C:\\誠\\a.NPK"},
-      {"C:\\dir", "C:\\dir\\a.NPK"},
-      {"C:\\dir\\", "C:\\dir\\a.NPK"},
-      {"C:\\dir/", "C:\\dir/a.NPK"},
-      {"", "a.NPK"},
+      {"C:\\誠", L"C:\\誠\\a.NPK"},
+      {"C:\\誠\\", L"C:\\誠\\a.NPK"},
+      {"C:\\dir", L"C:\\dir\\a.NPK"},
+      {"C:\\dir\\", L"C:\\dir\\a.NPK"},
+      {"C:\\dir/", L"C:\\dir/a.NPK"},
+      {"", L"a.NPK"},
   };
-  for (const Case& c : cases) EXPECT_EQ(app::JoinPath(c.folder, "a.NPK"), c.expected) << c.folder;
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::JoinPath(app::FileNameFromText(c.folder), app::FileNameFromText("a.NPK")).native(), c.expected)
+        << c.folder;
+  }
+  EXPECT_EQ(app::FileNameFromText("sprite(鬼剑士无时装修改补丁).NPK").native(), L"sprite(鬼剑士无时装修改补丁).NPK");
 }
 
 TEST(FileIo, DevicesAreNotFiles) {
@@ -88,7 +95,7 @@ TEST(FileReplacement, WindowsTargets) {
     const std::string folder = scratch.path().string();
     const std::string target = c.prepare(folder);
     const std::size_t before = EntriesIn(folder);
-    EXPECT_EQ(app::WriteFileReplacing(target, Bytes("new")), c.written) << c.what;
+    EXPECT_EQ(app::WriteFileReplacing(tvtest::GbkPath(target), Bytes("new")), c.written) << c.what;
     c.check(folder);
     if (!c.written) {
       EXPECT_EQ(EntriesIn(folder), before) << c.what << ": something was made";

@@ -27,7 +27,7 @@ class FakeServices : public tvtest::ScriptedWindowSide<app::PatchServices> {
   bool exists = true;
   app::ByteBuffer costume = Bytes("Neople Img File costume");
   app::PatchFileStatus writeStatus = app::PatchFileStatus::Written;
-  std::string desktop = "C:\\Desktop\\";
+  std::string desktop = "C:\\Desktop";
   // What was written.
   std::map<std::string, app::ByteBuffer> files;
   // What the path box shows once the first box has been answered.
@@ -35,15 +35,15 @@ class FakeServices : public tvtest::ScriptedWindowSide<app::PatchServices> {
 
   FakeServices() { path = "C:\\in\\costume.img"; }
 
-  bool FileExists(const std::string& p) override {
-    log.push_back("FileExists " + p);
+  bool FileExists(const app::FilePath& p) override {
+    log.push_back("FileExists " + tvtest::GbkText(p));
     return exists;
   }
-  app::PatchFileStatus WritePatch(const std::string& costumePath, const app::PatchPlan& plan,
-                                  const std::string& target) override {
-    log.push_back("Write " + costumePath + " to " + target);
+  app::PatchFileStatus WritePatch(const app::FilePath& costumePath, const app::PatchPlan& plan,
+                                  const app::FilePath& target) override {
+    log.push_back("Write " + tvtest::GbkText(costumePath) + " to " + tvtest::GbkText(target));
     if (writeStatus != app::PatchFileStatus::Written) return writeStatus;
-    app::ByteBuffer& file = files[target];
+    app::ByteBuffer& file = files[tvtest::GbkText(target)];
     file.clear();
     for (const app::PatchPiece& piece : plan) {
       const app::ByteView bytes = piece.costume ? app::ByteView(costume) : piece.templateBytes;
@@ -51,9 +51,9 @@ class FakeServices : public tvtest::ScriptedWindowSide<app::PatchServices> {
     }
     return writeStatus;
   }
-  std::string DesktopFolder() override {
+  app::FilePath DesktopFolder() override {
     log.push_back("DesktopFolder");
-    return desktop;
+    return app::FileNameFromText(desktop);
   }
   int MsgBox(const app::MsgBoxRequest& box) override {
     const int answer = ScriptedWindowSide::MsgBox(box);
@@ -62,7 +62,7 @@ class FakeServices : public tvtest::ScriptedWindowSide<app::PatchServices> {
   }
 };
 
-const std::string kOutput0 = "C:\\Desktop\\sprite(鬼剑士无时装修改补丁).NPK";
+const std::string kOutput0 = std::string("C:\\Desktop") + app::PathSeparator + "sprite(鬼剑士无时装修改补丁).NPK";
 
 app::PatchTemplate WithoutPlaceholder(int row) {
   static const app::ByteBuffer other = Bytes("not in the template");
@@ -79,46 +79,46 @@ struct Scenario {
 const Scenario kScenarios[] = {
     {"path names nothing: told, no focus",
      [](FakeServices& s) { s.exists = false; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox missing"}},
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox missing"}},
     {"answered 否",
      [](FakeServices& s) { s.answers = {6}; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm"}},
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm"}},
     {"question closed with Esc",
      [](FakeServices& s) { s.answers = {1}; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm"}},
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm"}},
     {"nothing selected: only the focus moves",
      [](FakeServices& s) { s.classIndex = -1; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "Focus"}},
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "Focus"}},
     {"index past the table",
      [](FakeServices& s) { s.classIndex = 12; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "Focus"}},
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "Focus"}},
     {"written",
      [](FakeServices&) {},
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "Write C:\\in\\costume.img to " + kOutput0, "MsgBox written", "Focus"}},
     {"path box changed while the question was up: the confirmed file is written",
      [](FakeServices& s) { s.pathAfterFirstBox = "C:\\in\\other.img"; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "Write C:\\in\\costume.img to " + kOutput0, "MsgBox written", "Focus"}},
     {"write failed",
      [](FakeServices& s) { s.writeStatus = app::PatchFileStatus::TargetFailed; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "Write C:\\in\\costume.img to " + kOutput0, "MsgBox failed", "Focus"}},
     {"desktop unknown: nothing written",
      [](FakeServices& s) { s.desktop.clear(); },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "MsgBox failed", "Focus"}},
     {"costume unreadable or empty: refused, no focus",
      [](FakeServices& s) { s.writeStatus = app::PatchFileStatus::CostumeUnreadable; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "Write C:\\in\\costume.img to " + kOutput0, "MsgBox unreadable"}},
     {"costume changed while copied: refused, no focus",
      [](FakeServices& s) { s.writeStatus = app::PatchFileStatus::CostumeChanged; },
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex", "DesktopFolder",
       "Write C:\\in\\costume.img to " + kOutput0, "MsgBox unreadable"}},
     {"placeholder missing from the template: no focus",
      [](FakeServices&) {},
-     {"PathText", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex",
+     {"CostumePath", "FileExists C:\\in\\costume.img", "MsgBox confirm", "ClassIndex",
       "MsgBox template broken"},
      &WithoutPlaceholder},
 };
@@ -150,7 +150,7 @@ TEST(GeneratePatch, EveryRowWritesTemplatePrefixAndCostumeUnderItsName) {
 
     app::GeneratePatch(services);
 
-    const std::string output = "C:\\Desktop\\" + std::string(app::ClassTable[static_cast<std::size_t>(row)].outputFileName);
+    const std::string output = std::string("C:\\Desktop") + app::PathSeparator + std::string(app::ClassTable[static_cast<std::size_t>(row)].outputFileName);
     ASSERT_EQ(services.files.count(output), 1u) << "row " << row;
     app::ByteBuffer expected(set.npk.begin(), set.npk.begin() + static_cast<std::ptrdiff_t>(layout.placeholderOffset));
     expected.insert(expected.end(), costume.begin(), costume.end());
@@ -170,7 +170,7 @@ TEST(GeneratePatch, OutputNamesFollowTheClassTable) {
     FakeServices services;
     services.classIndex = row;
     app::GeneratePatch(services);
-    EXPECT_EQ(services.files.count("C:\\Desktop\\" + name), 1u) << "row " << row;
+    EXPECT_EQ(services.files.count(std::string("C:\\Desktop") + app::PathSeparator + name), 1u) << "row " << row;
   }
 }
 

@@ -32,11 +32,11 @@ class ScriptedWindow : public tvtest::ScriptedWindowSide<tvtest::DiskFiles<app::
  public:
   std::optional<std::string> desktop;  // the real one unless set
 
-  std::string DesktopFolder() override { return desktop ? *desktop : app::DesktopFolder(); }
+  app::FilePath DesktopFolder() override { return desktop ? app::FileNameFromText(*desktop) : app::DesktopFolder(); }
 };
 
-const CallLog kWritten = {"PathText", "MsgBox confirm", "ClassIndex", "MsgBox written", "Focus"};
-const CallLog kFailed = {"PathText", "MsgBox confirm", "ClassIndex", "MsgBox failed", "Focus"};
+const CallLog kWritten = {"CostumePath", "MsgBox confirm", "ClassIndex", "MsgBox written", "Focus"};
+const CallLog kFailed = {"CostumePath", "MsgBox confirm", "ClassIndex", "MsgBox failed", "Focus"};
 
 // Asked of the shell another way than the program asks it.
 std::string ReportedDesktop() {
@@ -85,8 +85,8 @@ HANDLE HoldOpen(const std::string& path, DWORD share) {
 TEST(DesktopFolder, IsTheFolderWindowsReports) {
   const std::string reported = ReportedDesktop();
   ASSERT_FALSE(reported.empty());
-  EXPECT_EQ(app::DesktopFolder(), reported);
-  EXPECT_TRUE(app::IsFolder(reported));
+  EXPECT_EQ(tvtest::GbkText(app::DesktopFolder()) + "\\", reported);
+  EXPECT_TRUE(app::IsFolder(tvtest::GbkPath(reported)));
 }
 
 // Runs on the real desktop; leaves it as it found it.
@@ -147,7 +147,7 @@ TEST_F(PatchOnDesktop, AnswerOtherThanYesWritesNothing) {
     window.path = scratch.Write("costume.img", Costume("x"));
     window.answers = {answer};
     app::GeneratePatch(window);
-    EXPECT_TRUE(SameCalls({"PathText", "MsgBox confirm"}, window.log)) << "answer " << answer;
+    EXPECT_TRUE(SameCalls({"CostumePath", "MsgBox confirm"}, window.log)) << "answer " << answer;
     EXPECT_FALSE(app::FileExists(Output(0))) << "answer " << answer;
   }
 }
@@ -157,7 +157,7 @@ TEST_F(PatchOnDesktop, NothingSelectedOnlyMovesTheFocus) {
   window.path = scratch.Write("costume.img", Costume("x"));
   window.classIndex = -1;
   app::GeneratePatch(window);
-  EXPECT_TRUE(SameCalls({"PathText", "MsgBox confirm", "ClassIndex", "Focus"}, window.log));
+  EXPECT_TRUE(SameCalls({"CostumePath", "MsgBox confirm", "ClassIndex", "Focus"}, window.log));
 }
 
 TEST_F(PatchOnDesktop, CostumeGoneSinceAcceptanceIsReported) {
@@ -165,11 +165,11 @@ TEST_F(PatchOnDesktop, CostumeGoneSinceAcceptanceIsReported) {
   window.path = scratch.Write("costume.img", Costume("x"));
   ASSERT_TRUE(DeleteFileA(window.path.c_str()));
   app::GeneratePatch(window);
-  EXPECT_TRUE(SameCalls({"PathText", "MsgBox missing"}, window.log));
+  EXPECT_TRUE(SameCalls({"CostumePath", "MsgBox missing"}, window.log));
 }
 
 TEST_F(PatchOnDesktop, CostumeThatCannotBeReadIsRefused) {
-  const CallLog refused = {"PathText", "MsgBox confirm", "ClassIndex", "MsgBox unreadable"};
+  const CallLog refused = {"CostumePath", "MsgBox confirm", "ClassIndex", "MsgBox unreadable"};
   {
     ScriptedWindow window;
     window.path = scratch.Write("locked.img", Costume("x"));
@@ -234,7 +234,7 @@ app::PatchTemplate WithoutPlaceholder(int row) {
 }
 
 TEST_F(PatchOnDesktop, CostumeIsFreeWhileTheOutcomeIsShown) {
-  const CallLog start = {"PathText", "MsgBox confirm", "ClassIndex"};
+  const CallLog start = {"CostumePath", "MsgBox confirm", "ClassIndex"};
   struct Case {
     const char* what;
     std::optional<std::string> desktop;  // the real one when none
@@ -261,7 +261,7 @@ TEST(ReadOnlyFolder, KeepsTheEarlierPatchAndReportsFailure) {
   const char* env = std::getenv("TV_READONLY_FOLDER");
   if (!env) GTEST_SKIP() << "run through ctest, which prepares the read-only folder";
   const std::string folder = std::string(env) + "\\";
-  ASSERT_TRUE(app::FileExists(folder + OutputName(0))) << "the fixture's earlier patch is missing";
+  ASSERT_TRUE(app::FileExists(tvtest::GbkPath(folder + OutputName(0)))) << "the fixture's earlier patch is missing";
 
   const std::string probe = folder + "probe.tmp";
   HANDLE created = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);

@@ -174,6 +174,13 @@ inline COLORREF Blend(COLORREF from, COLORREF to, int position, int length) {
   return channel(0) | channel(8) | channel(16);
 }
 
+// A GBK text of the program in UTF-16.
+inline std::wstring GbkToWide(const std::string& gbk) {
+  wchar_t wide[256] = {};
+  MultiByteToWideChar(936, 0, gbk.c_str(), -1, wide, 255);
+  return wide;
+}
+
 // The host: a plain top-level window like the main form. It records what
 // its combo boxes tell it and gives them kStandardFieldColour for a field
 // they paint themselves.
@@ -259,9 +266,15 @@ class ComboTest : public ::testing::Test {
                                  host_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(7)), GetModuleHandleA(nullptr),
                                  nullptr);
     combos_.push_back(combo);
-    for (const char* name : kClassNames) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (const char* name : kClassNames) AddItem(combo, name);
     return combo;
   }
+
+  // Items as the program adds them: Unicode, made from its GBK texts.
+  static void AddItem(HWND combo, const std::string& gbk) {
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(gbk).c_str()));
+  }
+  static std::wstring Wide(const std::string& gbk) { return GbkToWide(gbk); }
 
   // Lets what the host and its lists show settle: the queue dispatched
   // until nothing waits, and the screen there the same in two reads.

@@ -60,7 +60,7 @@ TEST_F(ComboInput, SelectingFromCodeRepaintsTheSkinnedField) {
   ExpectSkinnedField(combo);
   EXPECT_FALSE(before == WindowPixels(combo)) << "the field still shows the old selection";
 
-  EXPECT_EQ(SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("魔法师")), 6);
+  EXPECT_EQ(SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"魔法师")), 6);
   Settle();
   ExpectSkinnedField(combo);
 }

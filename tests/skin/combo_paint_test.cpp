@@ -52,9 +52,9 @@ void ExpectTextStartsAtTheLeft(int firstInkColumn) {
 
 TEST_F(ComboPaint, GreenDropDownListShowsBandsButtonArrowFrameCornersAndText) {
   HWND combo = Skinned(4, 0);
-  char selected[32] = {};
-  SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(selected));
-  ASSERT_EQ(std::string(selected), "鬼剑士(男)");
+  wchar_t selected[32] = {};
+  SendMessageW(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(selected));
+  ASSERT_EQ(std::wstring(selected), L"鬼剑士(男)");
   const WindowPixels field(combo);
   const int w = field.Width(), h = field.Height(), half = h / 2;
   ASSERT_GE(w, 100);
@@ -162,7 +162,7 @@ TEST_F(ComboPaint, SimpleComboHasNoButtonAndItsTextRunsToTheFrame) {
     HWND combo = MakeCombo(type, 160, 20, 5, type == CBS_SIMPLE ? 100 : 200);
     skin::CrystalSkin skin;
     ASSERT_TRUE(skin.Attach(combo));
-    SetWindowTextA(combo, longText.c_str());
+    SetWindowTextW(combo, Wide(longText).c_str());
     Settle();
     skin.SetColorStyle(4);
     const WindowPixels field(combo);
@@ -209,20 +209,20 @@ TEST_F(ComboPaint, FrameRepaintsKeepTheCornersRoundAndFrameABorder) {
 
 // An item's "&" is a character like any other, not a mark that underlines
 // the next one. What the screen shows is compared with the same text drawn
-// by TextOutA, which knows no prefixes, in the same font and colour over
+// by TextOutW, which knows no prefixes, in the same font and colour over
 // the field as the skin paints it without text.
 class ItemText {
  public:
-  ItemText(const WindowPixels& field, const std::string& text) : field_(field), text_(text) {}
+  ItemText(const WindowPixels& field, const std::string& text) : field_(field), text_(GbkToWide(text)) {}
 
   // The field with the text drawn literally at (x, y).
   WindowPixels Literal(int x, int y) const {
-    return Draw([&](HDC dc) { TextOutA(dc, x, y, text_.data(), static_cast<int>(text_.size())); });
+    return Draw([&](HDC dc) { TextOutW(dc, x, y, text_.data(), static_cast<int>(text_.size())); });
   }
-  // The field with the text drawn the way DrawTextA reads prefixes.
+  // The field with the text drawn the way DrawText reads prefixes.
   WindowPixels WithPrefixes(RECT area) const {
     return Draw([&](HDC dc) {
-      DrawTextA(dc, text_.data(), static_cast<int>(text_.size()), &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+      DrawTextW(dc, text_.data(), static_cast<int>(text_.size()), &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     });
   }
 
@@ -249,7 +249,7 @@ class ItemText {
   }
 
   const WindowPixels& field_;
-  std::string text_;
+  std::wstring text_;
 };
 
 // Pixels of the text rectangle in which two pictures differ.
@@ -266,7 +266,7 @@ TEST_F(ComboPaint, AmpersandsInItemsShowAsTheyAre) {
   HWND combo = MakeCombo();
   ASSERT_TRUE(skin_.Attach(combo));
   skin_.SetColorStyle(4);
-  for (const std::string& item : items) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  for (const std::string& item : items) AddItem(combo, item);
   SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   Repaint(combo);
   const WindowPixels empty = WindowPixels::OnScreen(combo);
@@ -276,7 +276,7 @@ TEST_F(ComboPaint, AmpersandsInItemsShowAsTheyAre) {
   for (const std::string& item : items) {
     SCOPED_TRACE("item \"" + item + "\"");
     const LRESULT index =
-        SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str()));
+        SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(Wide(item).c_str()));
     ASSERT_NE(index, CB_ERR);
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     Repaint(combo);

@@ -21,8 +21,8 @@ class ComboRedraw : public ComboTest {
   // redraw is turned on, the way a combo box behaves on some systems.
   static LRESULT CALLBACK BeneathTheSkin(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SETREDRAW) Log().Add("control", "WM_SETREDRAW", static_cast<long long>(wParam));
-    const LRESULT result = CallWindowProcA(comboProc_, window, message, wParam, lParam);
-    if (message == WM_SETREDRAW && redrawShows_) DefWindowProcA(window, message, wParam, lParam);
+    const LRESULT result = CallWindowProcW(comboProc_, window, message, wParam, lParam);
+    if (message == WM_SETREDRAW && redrawShows_) DefWindowProcW(window, message, wParam, lParam);
     return result;
   }
   static inline WNDPROC comboProc_ = nullptr;
@@ -54,7 +54,7 @@ class ComboRedraw : public ComboTest {
     HWND combo = MakeCombo();
     redrawShows_ = showsOnRedraw;
     comboProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BeneathTheSkin)));
+        SetWindowLongPtrW(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BeneathTheSkin)));
     EXPECT_TRUE(skin_.Attach(combo));
     skin_.SetColorStyle(4);
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
@@ -132,12 +132,12 @@ TEST_F(ComboRedraw, RedrawTurnedOffByTheApplicationStaysOff) {
     const char* what;
     UINT message;
     WPARAM wParam;
-    const char* text;
+    const wchar_t* text;
     LRESULT selected;
   };
   const Case cases[] = {
       {"CB_SETCURSEL", CB_SETCURSEL, 3, nullptr, 3},
-      {"CB_SELECTSTRING", CB_SELECTSTRING, static_cast<WPARAM>(-1), "魔法师", 6},
+      {"CB_SELECTSTRING", CB_SELECTSTRING, static_cast<WPARAM>(-1), L"魔法师", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,7 +147,7 @@ TEST_F(ComboRedraw, RedrawTurnedOffByTheApplicationStaysOff) {
     Log().Clear();
 
     SendMessageA(combo, WM_SETREDRAW, FALSE, 0);
-    EXPECT_EQ(SendMessageA(combo, c.message, c.wParam, reinterpret_cast<LPARAM>(c.text)), c.selected);
+    EXPECT_EQ(SendMessageW(combo, c.message, c.wParam, reinterpret_cast<LPARAM>(c.text)), c.selected);
     EXPECT_TRUE(Steady(combo) == before) << "something was painted while the application had redraw off";
     ExpectNoStandardPainting();
 

@@ -38,7 +38,8 @@ class CrystalSkinTest : public ComboTest {
     combos_.push_back(child);
     return child;
   }
-  static LONG_PTR ProcOf(HWND window) { return GetWindowLongPtrA(window, GWLP_WNDPROC); }
+  // Asked in Unicode: the skin's procedure is a Unicode one.
+  static LONG_PTR ProcOf(HWND window) { return GetWindowLongPtrW(window, GWLP_WNDPROC); }
   static LONG_PTR SkinProc() { return reinterpret_cast<LONG_PTR>(&skin::ComboSkinProc); }
   static bool HasAnySkinProperty(HWND window) {
     return GetPropA(window, skin::PreviousProcProperty) || GetPropA(window, skin::SkinTypeProperty) ||

@@ -13,12 +13,12 @@ namespace tvtest {
 template <class Base>
 class DiskFiles : public Base {
  public:
-  bool FileExists(const std::string& path) override { return app::FileExists(path); }
-  app::PatchFileStatus WritePatch(const std::string& costumePath, const app::PatchPlan& plan,
-                                  const std::string& target) override {
+  bool FileExists(const app::FilePath& path) override { return app::FileExists(path); }
+  app::PatchFileStatus WritePatch(const app::FilePath& costumePath, const app::PatchPlan& plan,
+                                  const app::FilePath& target) override {
     return app::WritePatchFile(costumePath, plan, target);
   }
-  std::string DesktopFolder() override { return app::DesktopFolder(); }
+  app::FilePath DesktopFolder() override { return app::DesktopFolder(); }
 };
 
 }  // namespace tvtest

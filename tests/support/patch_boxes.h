@@ -6,10 +6,30 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "converter/file_io.h"
 #include "converter/generate_patch.h"
 #include "tests/support/call_log.h"
 
 namespace tvtest {
+
+// A path as the program's texts spell it (GBK): for logs and comparisons.
+inline std::string GbkText(const app::FilePath& path) {
+#ifdef _WIN32
+  const std::wstring& wide = path.native();
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int bytes = WideCharToMultiByte(936, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+  WideCharToMultiByte(936, 0, wide.data(), size, text.data(), bytes, nullptr, nullptr);
+  return text;
+#else
+  return path.native();
+#endif
+}
 
 struct PatchBox {
   const char* name;
@@ -49,9 +69,9 @@ class ScriptedWindowSide : public Base {
   std::deque<int> answers{5};
   CallLog log;
 
-  std::string PathText() override {
-    log.push_back("PathText");
-    return path;
+  app::FilePath CostumePath() override {
+    log.push_back("CostumePath");
+    return app::FileNameFromText(path);
   }
   int ClassIndex() override {
     log.push_back("ClassIndex");

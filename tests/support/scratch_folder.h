@@ -55,8 +55,13 @@ inline app::ByteBuffer ReadBytes(const std::filesystem::path& path) {
 }
 
 // Through the program's own file services, so a path is read the way the
-// program reads it (ANSI text on Windows).
-inline app::ByteBuffer Contents(const std::string& path) { return app::ReadWholeFile(path).bytes; }
+// program reads it; a path given as text is GBK, as the program's texts.
+// A path spelled in GBK, as the program's texts are, as a file path.
+inline app::FilePath GbkPath(const std::string& text) { return app::FileNameFromText(text); }
+
+inline app::ByteBuffer Contents(const app::FilePath& path) { return app::ReadWholeFile(path).bytes; }
+inline app::ByteBuffer Contents(const std::string& path) { return Contents(app::FileNameFromText(path)); }
+inline app::ByteBuffer Contents(const char* path) { return Contents(std::string(path)); }
 
 inline app::ByteBuffer Bytes(std::string_view text) { return app::ByteBuffer(text.begin(), text.end()); }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "toolkit/core/handles.h"
+#include "toolkit/core/text.h"
 
 namespace tk {
 namespace {
@@ -27,28 +28,31 @@ class OpenedClipboard {
 std::string ReadClipboardText(HWND owner) {
   OpenedClipboard clipboard(owner);
   if (!clipboard) return {};
-  HANDLE data = GetClipboardData(CF_TEXT);
+  // Unicode, turned into GBK here: through the system's code page a text
+  // would lose what that code page cannot hold.
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
   if (data == nullptr) return {};
-  const auto* bytes = static_cast<const char*>(GlobalLock(data));
-  if (bytes == nullptr) return {};
-  // The block may be larger than the text; it ends at its first zero byte.
-  const std::string text(bytes, strnlen(bytes, GlobalSize(data)));
+  const auto* units = static_cast<const WCHAR*>(GlobalLock(data));
+  if (units == nullptr) return {};
+  // The block may be larger than the text; it ends at its first zero unit.
+  const std::wstring text(units, wcsnlen(units, GlobalSize(data) / sizeof(WCHAR)));
   GlobalUnlock(data);
-  return text;
+  return ToNarrow(text);
 }
 
 bool WriteClipboardText(HWND owner, std::string_view text) {
-  GlobalHandle block(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+  const std::wstring wide = ToWideString(text);
+  GlobalHandle block(GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(WCHAR)));
   if (!block) return false;
-  auto* bytes = static_cast<char*>(GlobalLock(block.get()));
-  if (bytes == nullptr) return false;
-  std::memcpy(bytes, text.data(), text.size());
-  bytes[text.size()] = '\0';
+  auto* units = static_cast<WCHAR*>(GlobalLock(block.get()));
+  if (units == nullptr) return false;
+  std::memcpy(units, wide.data(), wide.size() * sizeof(WCHAR));
+  units[wide.size()] = L'\0';
   GlobalUnlock(block.get());
 
   OpenedClipboard clipboard(owner);
   if (!clipboard || !EmptyClipboard()) return false;
-  if (SetClipboardData(CF_TEXT, block.get()) == nullptr) return false;
+  if (SetClipboardData(CF_UNICODETEXT, block.get()) == nullptr) return false;
   block.release();  // the system owns it now
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The system clipboard as ANSI text (CF_TEXT); the system converts to and
-// from Unicode text for other programs.
+// The system clipboard as text in GBK, the edit box's own: exchanged as
+// Unicode (CF_UNICODETEXT), so other programs get the same characters on any
+// language setting.
 #include <string>
 #include <string_view>
 

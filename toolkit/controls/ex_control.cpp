@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/core/geometry.h"
+#include "toolkit/core/text.h"
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/frame_composition.h"
 #include "toolkit/window/input_routing.h"
@@ -193,9 +194,10 @@ void Ex_Control::ShowTooltip(std::string_view text) {
 
   // Everything the tooltip control needs is taken now: its notifications
   // reach the window, and from there the application.
-  std::string buffer(text);
-  TOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  // In Unicode: the tip reads right on any language setting.
+  std::wstring buffer = ToWideString(text);
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.uFlags = TTF_SUBCLASS;
   tool.hwnd = Ref().Window();
   tool.uId = static_cast<UINT_PTR>(entry->id);
@@ -207,15 +209,15 @@ void Ex_Control::ShowTooltip(std::string_view text) {
   if (text.empty()) return;
   if (State().toolId == 0) {
     SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
     SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 1024);
     MutableState().toolId = tool.uId;
   } else {
     // The control may have moved since its tool was added.
-    SendMessageA(tip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
   }
-  SendMessageA(tip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 LRESULT Ex_Control::OnEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,

@@ -39,21 +39,23 @@ FontPtr ChooseDefaultFont() {
 
 std::string SystemFontFace(int selector) {
   // The pre-Vista layout (340 bytes) is accepted everywhere and all we read.
-  constexpr UINT kMetricsSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
-  static_assert(kMetricsSize == 340);
-  NONCLIENTMETRICSA metrics{};
+  // Wide: the face's name reads right on any language setting.
+  constexpr UINT kMetricsSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+  static_assert(kMetricsSize == 500);
+  NONCLIENTMETRICSW metrics{};
   metrics.cbSize = kMetricsSize;
-  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, kMetricsSize, &metrics, 0)) return kSongti;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, kMetricsSize, &metrics, 0)) return kSongti;
 
-  const LOGFONTA* chosen = nullptr;
+  const LOGFONTW* chosen = nullptr;
   switch (selector) {
     case 1: chosen = &metrics.lfMenuFont; break;
     case 2: chosen = &metrics.lfCaptionFont; break;
     case 3: chosen = &metrics.lfMessageFont; break;
     default: return kSongti;  // not a selector: nothing sensible to look up
   }
-  const char* name = chosen->lfFaceName;
-  std::string face(name, strnlen(name, sizeof(chosen->lfFaceName)));
+  WCHAR name[LF_FACESIZE + 1] = {};
+  std::memcpy(name, chosen->lfFaceName, sizeof(chosen->lfFaceName));
+  const std::string face = ToNarrow(name);
   // Tahoma has no CJK glyphs; the program's texts are Chinese.
   if (face == "Tahoma") return kSongti;
   // Only a face that really exists: no fallback to another family here.

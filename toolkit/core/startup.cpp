@@ -1,7 +1,11 @@
 #include "toolkit/core/startup.h"
 
+#include <cstring>
+
+
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/globals.h"
+#include "toolkit/core/text.h"
 
 namespace tk {
 
@@ -54,8 +58,15 @@ bool RegisterToolkitClass(WNDPROC windowProc, const ToolkitClassOptions& options
 }
 
 void CreatePlainGdiFont() {
-  PlainGdiFont = CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "宋体");
+  LOGFONTA font{};
+  font.lfHeight = 12;
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = GB2312_CHARSET;
+  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  font.lfQuality = DEFAULT_QUALITY;
+  std::strcpy(font.lfFaceName, "宋体");
+  PlainGdiFont = CreateGbkFont(font);
   ButtonFaceColour = GetSysColor(COLOR_BTNFACE);
 }
 

@@ -1,8 +1,13 @@
 #include "toolkit/core/text.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 namespace tk {
 
-WideText ToWide(std::string_view text, UINT codePage) {
+WideText ToWide(std::string_view text) {
+  constexpr UINT codePage = GbkCodePage;
   text = text.substr(0, text.find('\0'));  // ANSI texts end at their first zero byte
   if (text.empty()) return {};
   // The view need not be terminated: convert its bytes and add the zero unit.
@@ -22,13 +27,108 @@ WideText ToWideLines(std::string_view text) {
   return wide;
 }
 
-std::string ToNarrow(const WCHAR* text, UINT codePage) {
+std::wstring ToWideString(std::string_view text, bool whole) {
+  if (!whole) text = text.substr(0, text.find('\0'));
+  if (text.empty()) return {};
+  const int bytes = static_cast<int>(text.size());
+  const int units = MultiByteToWideChar(GbkCodePage, 0, text.data(), bytes, nullptr, 0);
+  if (units <= 0) return {};
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(GbkCodePage, 0, text.data(), bytes, wide.data(), units);
+  return wide;
+}
+
+std::string ToNarrow(const WCHAR* text) {
+  constexpr UINT codePage = GbkCodePage;
   if (!text || !*text) return {};
   const int bytes = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (bytes <= 1) return {};
   std::string narrow(static_cast<size_t>(bytes), '\0');
   WideCharToMultiByte(codePage, 0, text, -1, narrow.data(), bytes, nullptr, nullptr);
   narrow.resize(static_cast<size_t>(bytes) - 1);  // the terminator stays out of the string
+  return narrow;
+}
+
+namespace {
+
+// Windows of this program's own classes have ANSI procedures that keep their
+// text where DefWindowProc does; the system's controls keep their own and
+// take Unicode messages as they are.
+bool OwnAnsiWindow(HWND window) {
+  return !IsWindowUnicode(window) &&
+         GetClassLongPtrW(window, GCLP_HMODULE) == reinterpret_cast<ULONG_PTR>(GetModuleHandleW(nullptr));
+}
+
+}  // namespace
+
+void SetWindowGbkText(HWND window, std::string_view text) {
+  const WideText wide = ToWide(text);
+  const WCHAR* units = wide.empty() ? L"" : wide.data();
+  if (!OwnAnsiWindow(window)) {
+    SetWindowTextW(window, units);
+    return;
+  }
+  // An ANSI window procedure sees its texts as GBK bytes, as always; what
+  // it stores went through the system's code page, which need not hold
+  // them: the Unicode text is stored over it.
+  const std::string bytes(text.substr(0, text.find('\0')));
+  SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
+  DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(units));
+}
+
+void StoreWindowGbkText(HWND window, std::string_view text) {
+  const WideText wide = ToWide(text);
+  DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.empty() ? L"" : wide.data()));
+}
+
+std::string WindowGbkText(HWND window) {
+  const bool own = OwnAnsiWindow(window);
+  size_t capacity = 64;
+  if (own) {
+    // Asked as always (the window may act on the question, even go away);
+    // the answer is then taken from its stored Unicode text, which its
+    // ANSI procedure would have passed through the system's code page.
+    std::string asked(static_cast<size_t>(std::max(GetWindowTextLengthA(window), 0)) + 1, '\0');
+    asked.resize(static_cast<size_t>(std::max(GetWindowTextA(window, asked.data(), static_cast<int>(asked.size())), 0)));
+    if (!IsWindow(window)) return asked;
+    capacity += asked.size();
+  } else {
+    capacity += static_cast<size_t>(std::max(GetWindowTextLengthW(window), 0));
+  }
+  std::vector<WCHAR> wide(capacity, L'\0');
+  for (;;) {
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        own ? InternalGetWindowText(window, wide.data(), size) : GetWindowTextW(window, wide.data(), size);
+    // A full buffer may have cut the text short.
+    if (length < size - 1) {
+      wide.resize(static_cast<size_t>(std::max(length, 0)));
+      break;
+    }
+    wide.assign(wide.size() * 2, L'\0');
+  }
+  wide.push_back(L'\0');
+  return ToNarrow(wide.data());
+}
+
+HFONT CreateGbkFont(const LOGFONTA& font) {
+  LOGFONTW wide{};
+  static_assert(offsetof(LOGFONTA, lfFaceName) == offsetof(LOGFONTW, lfFaceName));
+  std::memcpy(&wide, &font, offsetof(LOGFONTA, lfFaceName));
+  const std::string_view face(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+  const std::wstring name = ToWideString(face);
+  name.copy(wide.lfFaceName, std::min<size_t>(name.size(), LF_FACESIZE - 1));
+  return CreateFontIndirectW(&wide);
+}
+
+LOGFONTA GbkFontOf(HGDIOBJ font) {
+  LOGFONTW wide{};
+  LOGFONTA narrow{};
+  if (GetObjectW(font, sizeof(wide), &wide) == 0) return narrow;
+  std::memcpy(&narrow, &wide, offsetof(LOGFONTA, lfFaceName));
+  wide.lfFaceName[LF_FACESIZE - 1] = L'\0';
+  const std::string face = ToNarrow(wide.lfFaceName);
+  face.copy(narrow.lfFaceName, std::min<size_t>(face.size(), LF_FACESIZE - 1));
   return narrow;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// ANSI <-> UTF-16 text conversion and text measuring.
+// GBK <-> UTF-16 text conversion and text measuring. The program's texts are
+// GBK (code page 936) on every Windows language setting: every text meets
+// the system through these conversions, never through the system's own
+// ANSI code page, so it reads the same everywhere.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,11 +15,16 @@ namespace tk {
 // (callers then pass a null string on).
 using WideText = std::vector<WCHAR>;
 
-WideText ToWide(std::string_view text, UINT codePage = CP_ACP);
-std::string ToNarrow(const WCHAR* text, UINT codePage = CP_ACP);
-inline std::string ToNarrow(const WideText& text, UINT codePage = CP_ACP) {
-  return text.empty() ? std::string() : ToNarrow(text.data(), codePage);
-}
+inline constexpr UINT GbkCodePage = 936;
+
+WideText ToWide(std::string_view text);
+// What GBK can show of a UTF-16 text: "?" for characters it has not.
+std::string ToNarrow(const WCHAR* text);
+inline std::string ToNarrow(const WideText& text) { return text.empty() ? std::string() : ToNarrow(text.data()); }
+inline std::string ToNarrow(const std::wstring& text) { return ToNarrow(text.c_str()); }
+// ToWide as a string. Up to the first zero byte, or with `whole` every byte
+// (texts made of zero-separated parts).
+std::wstring ToWideString(std::string_view text, bool whole = false);
 // ToWide for GDI+ text layout: the CR of each CR LF becomes a space.
 // Windows' GDI+ breaks the line either way; Wine's draws a CR as a missing
 // glyph and drops a line with nothing on it. A trailing space shows on
@@ -24,6 +32,20 @@ inline std::string ToNarrow(const WideText& text, UINT codePage = CP_ACP) {
 WideText ToWideLines(std::string_view text);
 // The pointer to hand to GDI+: null for empty text.
 inline const WCHAR* WidePtr(const WideText& text) { return text.empty() ? nullptr : text.data(); }
+
+// Window texts in GBK through the wide calls: the title bar, the taskbar and
+// every control show them right on any language setting, whatever kind of
+// window it is.
+void SetWindowGbkText(HWND window, std::string_view text);
+// Only stores the Unicode text as the window's text, telling its procedure
+// nothing: for a window just created with the text in GBK bytes.
+void StoreWindowGbkText(HWND window, std::string_view text);
+std::string WindowGbkText(HWND window);
+
+// GDI fonts whose face names ("宋体") are GBK: made and read through the wide
+// LOGFONT, so the face is found on any language setting.
+HFONT CreateGbkFont(const LOGFONTA& font);
+LOGFONTA GbkFontOf(HGDIOBJ font);
 
 // True when GDI+ measured the text; *bounds receives the bounding rectangle.
 bool MeasureString(GpGraphics* graphics, std::string_view text, GpFont* font, const RectF& layout,

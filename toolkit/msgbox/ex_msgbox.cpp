@@ -216,6 +216,8 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
                                    (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, owner, nullptr,
                                    GetModuleHandleA(nullptr), &creationParameter);
   if (box == nullptr) return shared.result;
+  // The caption in Unicode: the taskbar shows it right on any language setting.
+  StoreWindowGbkText(box, caption);
 
   if (owner != nullptr) {
     const HICON icon = GetWindowIcon(owner);

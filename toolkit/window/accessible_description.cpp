@@ -6,19 +6,10 @@
 namespace tk {
 namespace {
 
-// Texts of the toolkit are GBK whatever the system's code page.
-constexpr UINT kTextCodePage = 936;
-
 constexpr char kRoleProperty[] = "tk_accessible_role";
 
-std::string WindowTextOf(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  if (length <= 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(window, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return text;
-}
+// In GBK whatever the system's code page, like every text of the toolkit.
+std::string WindowTextOf(HWND window) { return WindowGbkText(window); }
 
 std::string ClassNameOf(HWND window) {
   char name[64] = {};
@@ -51,7 +42,7 @@ void SetChildWindowRole(HWND child, LONG role) {
 namespace accessible {
 
 BSTR MakeBstr(std::string_view text) {
-  const WideText wide = ToWide(text, kTextCodePage);
+  const WideText wide = ToWide(text);
   return SysAllocString(wide.empty() ? L"" : wide.data());
 }
 

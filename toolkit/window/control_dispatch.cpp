@@ -96,11 +96,11 @@ void InputRouter::ForgetControl(ControlRef control, int controlId) {
   if (hovered_ == control) hovered_ = {};
   const WindowEntry* entry = window_.Entry();
   if (tooltipWindow_ != nullptr && entry != nullptr) {
-    TOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = entry->handle;
     tool.uId = static_cast<UINT_PTR>(controlId);
-    SendMessageA(tooltipWindow_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltipWindow_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
   // Only a press on this very control ends with it; cleared before the
   // release, which reaches the application.

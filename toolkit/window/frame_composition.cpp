@@ -9,6 +9,7 @@
 #include "toolkit/core/colour.h"
 #include "toolkit/core/drawing.h"
 #include "toolkit/core/geometry.h"
+#include "toolkit/core/text.h"
 #include "toolkit/core/timer.h"
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/frame_primitives.h"
@@ -215,8 +216,7 @@ int FrameComposer::Redraw(std::span<const unsigned char> skin, std::optional<COL
   const bool framed = !Frameless();
   if (framed) {
     if (caption.Has(CaptionIconBit) && !caption.DrawIcon(window, m)) return 0;
-    std::string title(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    title.resize(static_cast<size_t>(GetWindowTextA(window, title.data(), static_cast<int>(title.size()))));
+    const std::string title = WindowGbkText(window);
     if (!self.Resolve()) return 0;
     caption.SetTitle(title, false, false);
     caption.LayoutButtons(m);

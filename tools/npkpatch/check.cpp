@@ -24,7 +24,7 @@ std::string EntryLine(const app::NpkEntry& entry) {
 
 int Check(const std::string& path) {
   app::OpenStatus opened;
-  const app::SourceFile archive = app::SourceFile::Open(path, &opened);
+  const app::SourceFile archive = app::SourceFile::Open(PathOf(path), &opened);
   if (opened == app::OpenStatus::Missing) return Fail(path + ": no such file");
   if (opened != app::OpenStatus::Ok) return Fail(path + ": cannot read the file");
   // Entry lines go out in batches: an archive may have millions.

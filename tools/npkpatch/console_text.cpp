@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+#include <shellapi.h>
 #else
 #include <iconv.h>
 #endif
@@ -13,17 +14,48 @@ namespace npkpatch {
 
 #ifdef _WIN32
 
-std::string FromGbk(std::string_view gbk) { return std::string(gbk); }
+namespace {
+
+std::wstring Widen(std::string_view text, UINT codePage) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int units = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  if (units <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), units);
+  return wide;
+}
+
+std::string Utf8(const wchar_t* text) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 1) return {};
+  std::string narrow(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), bytes, nullptr, nullptr);
+  narrow.resize(static_cast<std::size_t>(bytes) - 1);
+  return narrow;
+}
+
+}  // namespace
+
+// The converter's texts are GBK on every language setting.
+std::string FromGbk(std::string_view gbk) { return Utf8(Widen(gbk, 936).c_str()); }
+
+std::vector<std::string> Arguments(int, char**) {
+  std::vector<std::string> arguments;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
 
 void Print(std::FILE* stream, std::string_view text) {
   std::fflush(stream);
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode = 0;
   if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) && !text.empty()) {
-    const int size = static_cast<int>(text.size());
-    const int units = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    std::vector<wchar_t> wide(static_cast<std::size_t>(units));
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), units);
+    const std::wstring wide = Widen(text, CP_UTF8);
     DWORD written = 0;
     WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
@@ -33,6 +65,8 @@ void Print(std::FILE* stream, std::string_view text) {
 }
 
 #else
+
+std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 std::string FromGbk(std::string_view gbk) {
   iconv_t converter = iconv_open("UTF-8", "GBK");
@@ -55,5 +89,12 @@ void Print(std::FILE* stream, std::string_view text) {
 }
 
 #endif
+
+app::FilePath PathOf(const std::string& text) { return app::FilePath(std::u8string(text.begin(), text.end())); }
+
+std::string TextOf(const app::FilePath& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
 
 }  // namespace npkpatch

@@ -30,15 +30,18 @@ std::optional<app::ImgHeader> PlaceholderHeader(int row) { return app::ReadImgHe
 
 // Where the patch goes: into --out when it is a folder, to --out itself
 // otherwise, else into the default folder.
-std::optional<std::string> Target(const Request& request, const std::string& name, std::string* problem) {
-  if (request.out) return app::IsFolder(*request.out) ? app::JoinPath(*request.out, name) : *request.out;
+std::optional<app::FilePath> Target(const Request& request, const std::string& name, std::string* problem) {
+  if (request.out) {
+    const app::FilePath out = PathOf(*request.out);
+    return app::IsFolder(out) ? app::JoinPath(out, PathOf(name)) : out;
+  }
 #ifdef _WIN32
-  const std::string desktop = app::DesktopFolder();
+  const app::FilePath desktop = app::DesktopFolder();
   if (desktop.empty()) {
     *problem = "cannot find the desktop folder; give --out";
     return std::nullopt;
   }
-  return desktop + name;
+  return app::JoinPath(desktop, PathOf(name));
 #else
   std::string folder(4096, '\0');
   if (!::getcwd(folder.data(), folder.size())) {
@@ -46,7 +49,7 @@ std::optional<std::string> Target(const Request& request, const std::string& nam
     return std::nullopt;
   }
   folder.resize(std::strlen(folder.c_str()));
-  return app::JoinPath(folder, name);
+  return app::JoinPath(PathOf(folder), PathOf(name));
 #endif
 }
 
@@ -54,20 +57,17 @@ std::optional<std::string> Target(const Request& request, const std::string& nam
 constexpr std::uint64_t kPairFileLimit = std::uint64_t{64} << 20;
 
 std::optional<app::ByteBuffer> ReadPairFile(const std::string& path, std::string* problem) {
-  app::ReadResult read = app::ReadWholeFile(path, kPairFileLimit);
+  app::ReadResult read = app::ReadWholeFile(PathOf(path), kPairFileLimit);
   if (read.status == app::ReadStatus::Ok) return std::move(read.bytes);
   if (read.status == app::ReadStatus::TooLarge)
     *problem = path + ": too large for a template or placeholder (more than 64 MiB)";
   else
-    *problem = path + (app::FileExists(path) ? ": cannot read the file" : ": no such file");
+    *problem = path + (app::FileExists(PathOf(path)) ? ": cannot read the file" : ": no such file");
   return std::nullopt;
 }
 
 // The file's name without its folder.
-std::string BaseName(const std::string& path) {
-  const std::size_t separator = app::LastSeparator(path);
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
+std::string BaseName(const std::string& path) { return TextOf(PathOf(path).filename()); }
 
 // What the costume goes into: a built-in row, or the user's pair.
 struct PatchSource {
@@ -78,13 +78,13 @@ struct PatchSource {
 
 // True when the target is one of the files the patch is made from (through
 // whatever names or links): replacing it would destroy an input.
-bool IsAnInput(const std::string& target, const app::SourceFile& costume, const Request& request) {
+bool IsAnInput(const app::FilePath& target, const app::SourceFile& costume, const Request& request) {
   const app::SourceFile existing = app::SourceFile::Open(target);
   if (!existing.IsOpen()) return false;
   if (existing.identity() == costume.identity()) return true;
   for (const std::optional<std::string>& input : {request.templateFile, request.placeholderFile}) {
     if (!input) continue;
-    const app::SourceFile file = app::SourceFile::Open(*input);
+    const app::SourceFile file = app::SourceFile::Open(PathOf(*input));
     if (file.IsOpen() && file.identity() == existing.identity()) return true;
   }
   return false;
@@ -119,7 +119,7 @@ int Generate(const Request& request) {
   // One open file for everything taken from the costume: the header tested
   // is the header copied, whatever happens to the name meanwhile.
   app::OpenStatus opened;
-  const app::SourceFile costume = app::SourceFile::Open(path, &opened);
+  const app::SourceFile costume = app::SourceFile::Open(PathOf(path), &opened);
   const std::string notImg = path + ": not a costume IMG (it must start with \"Neople Img File\" or \"Neople Image File\")";
   if (opened == app::OpenStatus::Missing) return Fail(path + ": no such file");
   if (opened == app::OpenStatus::NotRegular) return Fail(notImg);
@@ -160,9 +160,9 @@ int Generate(const Request& request) {
   }
 
   std::string problem;
-  const std::optional<std::string> target = Target(request, source.outputName, &problem);
+  const std::optional<app::FilePath> target = Target(request, source.outputName, &problem);
   if (!target) return Fail(problem);
-  if (IsAnInput(*target, costume, request)) return Fail("will not write over an input file: " + *target);
+  if (IsAnInput(*target, costume, request)) return Fail("will not write over an input file: " + TextOf(*target));
 
   const std::optional<app::PatchPlan> plan = app::PlanSplice(source.npk, source.placeholder);
   if (!plan) return Fail("the built-in template is damaged");
@@ -174,9 +174,9 @@ int Generate(const Request& request) {
     case app::PatchFileStatus::CostumeChanged:
       return Fail(path + ": changed while it was being copied; nothing written");
     case app::PatchFileStatus::TargetFailed:
-      return Fail("cannot write " + *target);
+      return Fail("cannot write " + TextOf(*target));
   }
-  Print(stdout, "wrote " + *target + " (" + std::to_string(app::PatchSize(*plan, costume.size())) + " bytes)\n");
+  Print(stdout, "wrote " + TextOf(*target) + " (" + std::to_string(app::PatchSize(*plan, costume.size())) + " bytes)\n");
   return kDone;
 }
 

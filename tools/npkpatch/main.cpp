@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check.h"
 #include "console_text.h"
@@ -41,8 +42,13 @@ constexpr std::string_view kUsageText =
     "tells whether they are consistent.\n";
 
 int Run(int argc, char** argv) {
+  // UTF-8 from here on, on every system language.
+  std::vector<std::string> arguments = npkpatch::Arguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
   npkpatch::Request request;
-  const std::string problem = npkpatch::Parse(argc, argv, request);
+  const std::string problem = npkpatch::Parse(static_cast<int>(arguments.size()), pointers.data(), request);
   if (!problem.empty()) {
     npkpatch::Print(stderr, "npkpatch: " + problem + " (see npkpatch --help)\n");
     return npkpatch::kUsage;

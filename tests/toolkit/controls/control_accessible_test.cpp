@@ -48,7 +48,7 @@ struct Answer {
 
 std::string Gbk(BSTR text) {
   if (text == nullptr) return {};
-  std::string out = tk::ToNarrow(text, 936);
+  std::string out = tk::ToNarrow(text);
   SysFreeString(text);
   return out;
 }

@@ -56,14 +56,12 @@ inline std::wstring UnicodeOnClipboard() {
   return text;
 }
 
+// The clipboard's Unicode text in GBK, the edit box's own encoding (on any
+// language setting: not the system's own conversion to CF_TEXT).
 inline std::string AnsiOnClipboard() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return "<busy>";
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
+  const std::wstring wide = UnicodeOnClipboard();
+  char text[1024] = {};
+  WideCharToMultiByte(936, 0, wide.c_str(), -1, text, sizeof(text) - 1, nullptr, nullptr);
   return text;
 }
 

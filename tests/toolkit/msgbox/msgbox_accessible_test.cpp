@@ -38,7 +38,7 @@ VARIANT Id(long id) {
 std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object, long id) {
   BSTR text = nullptr;
   if ((object->*get)(Id(id), &text) != S_OK || text == nullptr) return "(none)";
-  std::string out = tk::ToNarrow(text, 936);
+  std::string out = tk::ToNarrow(text);
   SysFreeString(text);
   return out;
 }

@@ -280,9 +280,13 @@ inline std::vector<ShownButton> ButtonsOf(HWND box) {
   return shown;
 }
 
+// The window's own Unicode title (what the title bar, the taskbar and the X
+// window's name show), as GBK for comparing with the program's texts.
 inline std::string TitleOf(HWND window) {
-  char title[256] = {};
-  GetWindowTextA(window, title, sizeof(title));
+  wchar_t wide[256] = {};
+  InternalGetWindowText(window, wide, 256);
+  char title[512] = {};
+  WideCharToMultiByte(936, 0, wide, -1, title, sizeof(title) - 1, nullptr, nullptr);
   return title;
 }
 

@@ -59,20 +59,25 @@ class Running {
     const std::string exe = OwnFolder() + "npkpatch" +
 #ifdef _WIN32
                             ".exe";
-    std::string command = "\"" + exe + "\"";
-    for (const std::string& arg : args) command += " \"" + arg + "\"";
+    std::string utf8 = "\"" + exe + "\"";
+    for (const std::string& arg : args) utf8 += " \"" + arg + "\"";
+    // The arguments are UTF-8: they reach npkpatch as Unicode, whatever the
+    // system's language setting.
+    std::wstring command(utf8.size() + 1, L'\0');
+    command.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                                command.data(), static_cast<int>(command.size()))));
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE out = CreateFileA(outFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     HANDLE err = CreateFileA(errFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const std::string cwd = folder.path().string();
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(), &startup, &process)) {
+    const std::wstring cwd = folder.path().native();
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(), &startup, &process)) {
       CloseHandle(process.hThread);
       process_ = process.hProcess;
     }
@@ -145,14 +150,18 @@ inline ProcessResult Npkpatch(const std::vector<std::string>& args, const tvtest
   return Running(args, folder).Wait();
 }
 
-// Texts as the console shows them: UTF-8 here, the ANSI code page (GBK) on
-// Windows when the output goes to a file.
-#ifdef _WIN32
-inline std::string Console(const char8_t*, const char* gbk) { return gbk; }
-#else
-inline std::string Console(const char8_t* utf8, const char*) { return reinterpret_cast<const char*>(utf8); }
-#endif
-#define CONSOLE(text) npkpatch_test::Console(u8##text, text)
+// Texts as npkpatch writes them to a file or pipe: UTF-8 everywhere.
+inline std::string Console(const char8_t* utf8) { return reinterpret_cast<const char*>(utf8); }
+#define CONSOLE(text) npkpatch_test::Console(u8##text)
+
+// A path given as npkpatch's text (UTF-8), and back.
+inline std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string TextOf(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
 
 inline app::ByteBuffer Costume(std::string_view tag) {
   app::ByteBuffer bytes = tvtest::Bytes(std::string("Neople Img File\0", 16));

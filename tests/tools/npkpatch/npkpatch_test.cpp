@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ using npkpatch_test::ExpectedPatch;
 using npkpatch_test::FilesIn;
 using npkpatch_test::Lines;
 using npkpatch_test::Npkpatch;
+using npkpatch_test::PathOf;
+using npkpatch_test::TextOf;
 using npkpatch_test::ProcessResult;
 using npkpatch_test::Substitute;
 using tvtest::Bytes;
@@ -67,8 +70,8 @@ TEST(Npkpatch, NamesThePatchAfterTheClassInsideAFolder) {
   std::filesystem::create_directory(folder.path() / "patches");
   const ProcessResult run = Npkpatch({"--class", "1", "--out", folder.File("patches"), "costume.img"}, folder);
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string target = app::JoinPath(folder.File("patches"), CONSOLE("sprite(女鬼剑无时装修改补丁).NPK"));
-  EXPECT_EQ(run.out, "wrote " + target + " (" + std::to_string(ExpectedPatch(1, costume).size()) + " bytes)\n");
+  const std::filesystem::path target = PathOf(folder.File("patches")) / PathOf(CONSOLE("sprite(女鬼剑无时装修改补丁).NPK"));
+  EXPECT_EQ(run.out, "wrote " + TextOf(target) + " (" + std::to_string(ExpectedPatch(1, costume).size()) + " bytes)\n");
   EXPECT_TRUE(tvtest::Contents(target) == ExpectedPatch(1, costume));
 }
 
@@ -77,17 +80,38 @@ TEST(Npkpatch, WritesToTheDefaultFolderWithoutOut) {
   const app::ByteBuffer costume = Costume("default folder");
   folder.Write("costume.img", costume);
 #ifdef _WIN32
-  const std::string target = app::DesktopFolder() + CONSOLE("sprite(男格斗无时装修改补丁).NPK");
+  const std::filesystem::path target = app::DesktopFolder() / PathOf(CONSOLE("sprite(男格斗无时装修改补丁).NPK"));
 #else
-  const std::string target = folder.File(CONSOLE("sprite(男格斗无时装修改补丁).NPK"));
+  const std::filesystem::path target = folder.path() / PathOf(CONSOLE("sprite(男格斗无时装修改补丁).NPK"));
 #endif
   const ProcessResult run = Npkpatch({"--class", "2", "costume.img"}, folder);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "wrote " + target + " (" + std::to_string(ExpectedPatch(2, costume).size()) + " bytes)\n");
+  EXPECT_EQ(run.out, "wrote " + TextOf(target) + " (" + std::to_string(ExpectedPatch(2, costume).size()) + " bytes)\n");
   EXPECT_TRUE(tvtest::Contents(target) == ExpectedPatch(2, costume));
 #ifdef _WIN32
-  DeleteFileA(target.c_str());
+  DeleteFileW(target.c_str());
 #endif
+}
+
+// Paths in any script, on any language setting: a costume in a folder named
+// in Hangul, the patch into a folder with an emoji in its name, and the
+// report naming both as they are.
+TEST(Npkpatch, TakesAndWritesPathsInAnyScript) {
+  tvtest::ScratchFolder folder;
+  const app::ByteBuffer costume = Costume("from a Hangul folder");
+  const std::filesystem::path costumeFolder = folder.path() / PathOf(CONSOLE("의상"));
+  const std::filesystem::path out = folder.path() / PathOf(CONSOLE("패치 \U0001F600"));
+  std::filesystem::create_directory(costumeFolder);
+  std::filesystem::create_directory(out);
+  const std::filesystem::path costumePath = costumeFolder / "costume.img";
+  std::ofstream(costumePath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(costume.data()), static_cast<std::streamsize>(costume.size()));
+  const ProcessResult run = Npkpatch({"--class", "1", "--out", TextOf(out), TextOf(costumePath)}, folder);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::filesystem::path target = out / PathOf(CONSOLE("sprite(女鬼剑无时装修改补丁).NPK"));
+  EXPECT_EQ(run.out, "wrote " + TextOf(target) + " (" + std::to_string(ExpectedPatch(1, costume).size()) + " bytes)\n");
+  EXPECT_TRUE(ReadBytes(target) == ExpectedPatch(1, costume)) << "no patch under the class's name in the emoji folder";
 }
 
 TEST(Npkpatch, ReplacesAnEarlierPatch) {
