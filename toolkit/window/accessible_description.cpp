@@ -149,12 +149,14 @@ std::string Object::NameText() const {
 std::string Object::ComboSelection() const {
   const LRESULT selected = SendMessageA(window_, CB_GETCURSEL, 0, 0);
   if (selected < 0) return {};
-  const LRESULT length = SendMessageA(window_, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
+  // The items are Unicode: read as such and made GBK here, not by the
+  // system's code page.
+  const LRESULT length = SendMessageW(window_, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
   if (length <= 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  SendMessageA(window_, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  SendMessageW(window_, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<size_t>(length));
-  return text;
+  return ToNarrow(text);
 }
 
 LONG Object::Role() const {
