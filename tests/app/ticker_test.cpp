@@ -213,21 +213,24 @@ TEST_F(TickerStrip, APressOpensThePressedCaptionsOwnLinkAlsoWhileTheStripMoves) 
   const POINT at{view.left + 30, view.top + 2};
   size_t seen = 0;
 
-  // While it moves: a caption that has just started to leave.
+  // While it moves: a caption that has just started to leave (at -1 it may
+  // be resting for the whole pause).
   int moving = -1;
   std::vector<int> before;
   ASSERT_TRUE(WaitUntil(
       [&] {
         before = Tops();
         for (size_t i = 0; i < before.size(); ++i) {
-          if (before[i] >= -3 && before[i] <= -1) moving = static_cast<int>(i);
+          if (before[i] >= -3 && before[i] <= -2) moving = static_cast<int>(i);
         }
         return moving >= 0;
       },
       15000));
   ClickAt(at);
   const std::vector<std::string> first = browser.Next(seen++);
-  EXPECT_NE(Tops(), before) << "the strip moved on meanwhile";
+  // The press came while the strip moved: it goes on moving (once the
+  // browser's start has let the form's thread go).
+  EXPECT_TRUE(WaitUntil([&] { return Tops() != before; }, 5000)) << "the strip stopped";
   EXPECT_EQ(first, std::vector<std::string>{UrlOf(w_->links[static_cast<size_t>(moving)])});
 
   // While it rests: the caption one pixel below its place.
