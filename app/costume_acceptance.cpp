@@ -10,6 +10,7 @@
 #include "app/patch_messages.h"
 #include "app/program.h"
 #include "toolkit/core/text.h"
+#include "toolkit/window/input_gate.h"
 
 namespace app {
 namespace {
@@ -46,7 +47,15 @@ void RunBrowsePath() {
   Program* program = Program::Current();
   form::Form* mainForm = program != nullptr ? program->MainForm() : nullptr;
   form::FileDialog* dialog = mainForm != nullptr ? mainForm->FindFileDialog(main_form::CostumeDialog) : nullptr;
-  if (dialog == nullptr || !dialog->Open(program->MainWindowHandle())) return;
+  if (dialog == nullptr) return;
+  bool chosen = false;
+  {
+    // The dialog's own loop runs over the main window: input queued for it
+    // meanwhile is refused, as under a box.
+    const tk::ModalHold hold(program->MainWindowHandle());
+    chosen = dialog->Open(program->MainWindowHandle());
+  }
+  if (!chosen) return;
   const FilePath path = dialog->FilePath();
   if (!CostumeHeaderTest(path)) {
     RefuseAsNotImg();

@@ -76,11 +76,16 @@ void StartTicker(const LinkTexts& links, form::Control& viewport, TickerLabelLis
   thread.Start(std::move(windows), pauseMs);
 }
 
+std::string TickerLinkOf(form::Control& caption) {
+  const std::vector<std::string> fields = SplitFields(caption.Tag());
+  return fields.size() >= 2 ? fields[1] : std::string();
+}
+
 void OnTickerLabelPressed(form::Control& source) {
-  const std::vector<std::string> fields = SplitFields(source.Tag());
-  if (fields.size() < 2 || fields[1].empty()) return;
+  const std::string link = TickerLinkOf(source);
+  if (link.empty()) return;
   // A link that cannot be opened fails silently.
-  ShellExecuteA(nullptr, "open", fields[1].c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteA(nullptr, "open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace app

@@ -72,4 +72,7 @@ void StartTicker(const LinkTexts& links, form::Control& viewport, TickerLabelLis
 // second field of the pressed label's tag with the shell's "open" action.
 void OnTickerLabelPressed(form::Control& source);
 
+// A caption's link: the second field of its tag; empty when it has none.
+std::string TickerLinkOf(form::Control& caption);
+
 }  // namespace app

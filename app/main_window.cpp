@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 
-#include <oleacc.h>
-
 #include <array>
 #include <iterator>
 #include <string_view>
@@ -9,6 +7,7 @@
 #include "converter/generate_patch.h"
 #include "app/contact_link.h"
 #include "app/costume_acceptance.h"
+#include "app/form_control_access.h"
 #include "app/link_ticker.h"
 #include "app/main_form_design.h"
 #include "app/main_window_services.h"
@@ -17,7 +16,7 @@
 #include "data/images/builtin_images.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/window/caption_parts.h"
-#include "toolkit/window/window_accessible.h"
+#include "toolkit/window/input_gate.h"
 
 namespace app {
 namespace {
@@ -112,15 +111,13 @@ void Program::OnMainFormCreated() {
 
   // Usable once a costume file has been accepted.
   generateButton_->Disabled(1);
-  // Screen readers: the path box is called what its label says; the logo is
-  // a picture.
+  // Screen readers: the path box is called what its label says.
   pathEdit_->AccessibleName(pathLabel_->Text());
-  if (form::Control* logo = mainForm.FindControl(main_form::Logo)) {
-    tk::SetChildWindowRole(logo->Handle(), ROLE_SYSTEM_GRAPHIC);
-  }
 
   if (classComboSkin_->Attach(classList->Handle())) classComboSkin_->SetColorStyle(ClassListColourStyle);
 
+  // The form's drops and label presses ask the toolkit's one input rule.
+  mainForm.InputGate(&tk::TakesInput);
   if (form::DropTarget* drop = mainForm.FindDropTarget(main_form::FileDropTarget)) drop->Register(window);
   if (form::FileDialog* dialog = mainForm.FindFileDialog(main_form::CostumeDialog)) {
     dialog->InitialFolderPath(form::ProgramFolderPath());
@@ -130,13 +127,8 @@ void Program::OnMainFormCreated() {
   FillLinkList(*linkList_);
   if (form::Control* viewport = mainForm.FindControl(main_form::TickerViewport)) {
     StartTicker(*linkList_, *viewport, *tickerLabels_, *tickerThread_, TickerPauseMs);
-    // The strip takes the focus as one link (Enter opens the caption in
-    // view); its captions are links.
-    tk::SetChildWindowRole(viewport->Handle(), ROLE_SYSTEM_LINK);
-    for (form::Control* label : *tickerLabels_) {
-      if (label != nullptr) tk::SetChildWindowRole(label->Handle(), ROLE_SYSTEM_LINK);
-    }
   }
+  DescribeFormControlsForScreenReaders(mainForm);
 }
 
 void Program::FocusPathBox() {

@@ -127,16 +127,14 @@ void DropTarget::Queue(std::wstring text) {
   PostMessageA(notify_, DeliveryMessage(), index_, 0);
 }
 
-bool DropTarget::TakesInput() const {
-  if (!IsWindow(window_)) return false;
-  const HWND topLevel = GetAncestor(window_, GA_ROOT);
-  return IsWindowEnabled(window_) && (topLevel == nullptr || IsWindowEnabled(topLevel));
-}
+bool DropTarget::TakesInput() const { return IsWindow(window_) && gate_(window_); }
 
 void DropTarget::DeliverOne() {
   if (pending_.empty()) return;
   const std::wstring text = std::move(pending_.front());
   pending_.pop_front();
+  // Asked again: something queued before it may have put up a box.
+  if (!TakesInput()) return;
   // The routine may open a modal box or close the form: nothing of this
   // object is used afterwards.
   CallRoutine(routine_, text);

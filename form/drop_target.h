@@ -8,9 +8,10 @@
 // finished, not inside IDropTarget::Drop: a routine that opens a message box
 // must not hold the dragging program (often the file manager) waiting.
 //
-// While the window cannot take input (a message box or a dialog is up and
-// has disabled it), drops are refused with the no-drop cursor: a file the
-// user cannot see being taken must not change what the box asks about.
+// While the window takes no input (a message box or a dialog holds it),
+// drops are refused with the no-drop cursor: a file the user cannot see
+// being taken must not change what the box asks about. A drop taken just
+// before a box came up is let go when its event would be raised under it.
 #include <windows.h>
 
 #include <deque>
@@ -46,7 +47,10 @@ class DropTarget {
   void Revoke();
   HWND RegisteredWindow() const { return window_; }
   FileDropRoutine OnFileDrop(std::optional<FileDropRoutine> value = std::nullopt);
-  // The registered window and its top-level window are enabled.
+  // The gate the target asks at every step of a drag and again when it
+  // raises its event (form_event_routines.h).
+  void InputGate(InputGateRoutine gate) { gate_ = gate != nullptr ? gate : &EnabledInputGate; }
+  // The registered window takes input now.
   bool TakesInput() const;
 
   // Raises the event for the oldest drop not yet delivered.
@@ -63,6 +67,7 @@ class DropTarget {
   HWND notify_;  // not owned
   WPARAM index_;
   HWND window_ = nullptr;  // registered on; not owned
+  InputGateRoutine gate_ = &EnabledInputGate;
   tk::ComPtr<FileDropSink> sink_;
   std::deque<std::wstring> pending_;
 };

@@ -144,10 +144,16 @@ Control* Form::ControlOf(HWND window) const {
   return nullptr;
 }
 
+void Form::InputGate(InputGateRoutine gate) {
+  gate_ = gate != nullptr ? gate : &EnabledInputGate;
+  for (const auto& target : dropTargets_) target->InputGate(gate_);
+}
+
 void Form::AddComponent(const ControlDesign& design) {
   if (design.kind == ControlKind::DropTarget) {
     dropTargets_.push_back(
         std::make_unique<DropTarget>(design.name, design.onFileDrop, handle_, dropTargets_.size()));
+    dropTargets_.back()->InputGate(gate_);
   } else {
     fileDialogs_.push_back(std::make_unique<FileDialog>(design.name, design.text));
   }

@@ -66,6 +66,11 @@ class Form {
   // shown. Null when source is not a label or the window cannot be made.
   Control* CloneLabel(Control& source);
 
+  // The gate asked before an event is raised from input (a label pressed,
+  // files dropped): form_event_routines.h. Null: EnabledInputGate.
+  void InputGate(InputGateRoutine gate);
+  bool TakesInput(HWND window) const { return gate_(window); }
+
   // Dispatches messages until the form's window is destroyed; returns the
   // quit code.
   int RunMessageLoop();
@@ -89,6 +94,7 @@ class Form {
   HWND handle_ = nullptr;  // owned; destroyed by the destructor at the latest
   bool loaded_ = false;
   bool quitOnDestroy_ = false;
+  InputGateRoutine gate_ = &EnabledInputGate;
   std::vector<std::pair<LOGFONTA, SharedFont>> fonts_;
   std::vector<tk::BitmapHandle> pictures_;
   std::vector<std::unique_ptr<Control>> controls_;  // design controls, then clones

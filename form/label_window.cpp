@@ -2,6 +2,7 @@
 
 #include "form/composed_background.h"
 #include "form/control.h"
+#include "form/form.h"
 #include "toolkit/core/handles.h"
 #include "toolkit/core/text.h"
 
@@ -127,6 +128,8 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
       [[fallthrough]];
     case WM_LBUTTONDOWN:
       if (Control* control = ControlOfLabel(label)) {
+        // Refused input changes nothing: no press while a box holds the form.
+        if (!control->Owner().TakesInput(label)) return 0;
         // The routine may destroy the label: nothing of it is used afterwards.
         CallRoutine(control->OnLeftButtonDown(), *control);
         return 0;

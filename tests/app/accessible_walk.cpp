@@ -1,12 +1,15 @@
 // A screen reader's view of a window, from another process, through MSAA:
-//   accessible_walk <window> <out file>             writes the tree
-//   accessible_walk <window> <out file> do <n>      the default action of child n
+//   accessible_walk <window> <out file>                 writes the tree
+//   accessible_walk <window> <out file> do <child>...   the default action of each child
+//   accessible_walk <window> <out file> select <child>... SELFLAG_TAKEFOCUS on each
+// A child is its id in the window's object (n), or a grandchild (n.m: child
+// m of the object of child n).
 // <window> is the handle in decimal or the window's title. The tree is the window's client object
 // and its children, one line each, texts in GBK:
 //   depth<TAB>role<TAB>name<TAB>value<TAB>state (hex)<TAB>left,top,width,height
 // Only the window and its children (the link strip's moving captions are
-// inside one of them). The action writes the HRESULT in hex. Exits 0 when
-// it could ask, 2 on a usage or COM error.
+// inside one of them). Each action writes its HRESULT in hex on a line of
+// its own. Exits 0 when it could ask, 2 on a usage or COM error.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -98,13 +101,44 @@ void Walk(IAccessible* object, int depth, std::FILE* out) {
   }
 }
 
+// The object that holds the child a path names, and the child's id in it.
+// Null when a step of the path is not an object.
+IAccessible* HolderOf(IAccessible* root, const std::wstring& path, VARIANT& child) {
+  VariantInit(&child);
+  child.vt = VT_I4;
+  const size_t dot = path.find(L'.');
+  child.lVal = std::wcstol(path.c_str(), nullptr, 10);
+  root->AddRef();
+  if (dot == std::wstring::npos) return root;
+  IDispatch* step = nullptr;
+  const HRESULT got = root->get_accChild(child, &step);
+  root->Release();
+  IAccessible* holder = nullptr;
+  if (SUCCEEDED(got) && step != nullptr) {
+    step->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&holder));
+    step->Release();
+  }
+  child.lVal = std::wcstol(path.c_str() + dot + 1, nullptr, 10);
+  return holder;
+}
+
+HRESULT Act(IAccessible* root, const std::wstring& verb, const std::wstring& path) {
+  VARIANT child;
+  IAccessible* holder = HolderOf(root, path, child);
+  if (holder == nullptr) return E_FAIL;
+  const HRESULT result = verb == L"select" ? holder->accSelect(SELFLAG_TAKEFOCUS, child)
+                                           : holder->accDoDefaultAction(child);
+  holder->Release();
+  return result;
+}
+
 }  // namespace
 
 int main() {
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (args == nullptr || (count != 3 && count != 5)) {
-    std::fputs("usage: accessible_walk <window> <out file> [do <child>]\n", stderr);
+  if (args == nullptr || count < 3 || count == 4) {
+    std::fputs("usage: accessible_walk <window> <out file> [do|select <child>...]\n", stderr);
     return 2;
   }
   // A handle in decimal, or a window title.
@@ -112,7 +146,9 @@ int main() {
                           ? reinterpret_cast<HWND>(static_cast<INT_PTR>(std::wcstoll(args[1], nullptr, 10)))
                           : FindWindowW(nullptr, args[1]);
   const std::wstring outPath = args[2];
-  const long child = count == 5 ? std::wcstol(args[4], nullptr, 10) : 0;
+  const std::wstring verb = count > 3 ? args[3] : L"";
+  std::vector<std::wstring> paths;
+  for (int i = 4; i < count; ++i) paths.emplace_back(args[i]);
   LocalFree(args);
 
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 2;
@@ -125,12 +161,8 @@ int main() {
   if (FAILED(got) || root == nullptr) {
     std::fprintf(out, "no object %lx\n", static_cast<unsigned long>(got));
     result = 2;
-  } else if (count == 5) {
-    VARIANT which;
-    VariantInit(&which);
-    which.vt = VT_I4;
-    which.lVal = child;
-    std::fprintf(out, "%lx\n", static_cast<unsigned long>(root->accDoDefaultAction(which)));
+  } else if (!verb.empty()) {
+    for (const std::wstring& path : paths) std::fprintf(out, "%lx\n", static_cast<unsigned long>(Act(root, verb, path)));
   } else {
     Walk(root, 0, out);
   }

@@ -6,11 +6,12 @@
 // and of the disabled generate button (nothing happens) asked from there.
 #include <oleacc.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/link_ticker.h"
+#include "accessible_client.h"
 #include "program_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -18,30 +19,6 @@ namespace tvtest {
 namespace {
 
 ::testing::Environment* const kProgram = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
-
-// Runs the walker on the main window while this thread serves its calls, as
-// the program's message loop would; its output lines.
-std::vector<std::string> RunWalker(const std::string& extra = {}) {
-  const ScratchFolder folder;
-  const std::string out = folder.File("tree.txt");
-  std::string command = std::string("\"") + TV_ACCESSIBLE_WALK + "\" " +
-                        std::to_string(reinterpret_cast<INT_PTR>(MainWindow())) + " \"" + out + "\" " + extra;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    ADD_FAILURE() << "could not start " << command;
-    return {};
-  }
-  const tk::KernelHandle processHandle(process.hProcess);
-  const tk::KernelHandle threadHandle(process.hThread);
-  EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 30000))
-      << "the walker did not end";
-  std::ifstream file(out, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
-}
 
 // One line of the walker, made from the expected values.
 std::string Row(int depth, long role, const std::string& name, const std::string& value, long state, RECT r) {
@@ -63,8 +40,31 @@ constexpr char kContactUrl[] = "https://social.example.org/@tarnwick";
 // as made), the drawn controls in the order they were laid, then the real
 // child windows: the class list, the link strip (its viewport, holding the
 // captions) and the logo.
+// What the link strip shows while the walker reads it: the caption in view
+// (the strip's name) and its link (its value).
+struct StripShows {
+  std::string caption;
+  std::string link;
+  bool operator==(const StripShows&) const = default;
+};
+
+StripShows ShownNow() {
+  form::Control* shown = Program().CaptionInView();
+  return shown != nullptr ? StripShows{shown->Text(), app::TickerLinkOf(*shown)} : StripShows{};
+}
+
+// The walker's lines, and what the strip showed all through: walked again
+// when the strip moved on meanwhile.
+std::pair<std::vector<std::string>, StripShows> WalkWhileStripRests() {
+  for (int attempt = 0;; ++attempt) {
+    const StripShows before = ShownNow();
+    std::vector<std::string> lines = RunWalker();
+    if (ShownNow() == before || attempt == 5) return {lines, before};
+  }
+}
+
 std::vector<std::string> Tree(long windowState, const std::string& path, long pathState, long generateState,
-                              const std::string& className) {
+                              const std::string& className, const StripShows& strip) {
   return {
       Row(0, ROLE_SYSTEM_CLIENT, kTitle, "", windowState, At(0, 0, 420, 110)),
       Row(1, ROLE_SYSTEM_PUSHBUTTON, "关闭", "", kFocusable, At(373, 6, 39, 19)),
@@ -75,9 +75,9 @@ std::vector<std::string> Tree(long windowState, const std::string& path, long pa
       Row(1, ROLE_SYSTEM_PUSHBUTTON, "选择Img文件", "", kFocusable, At(315, 29, 97, 20)),
       Row(1, ROLE_SYSTEM_PUSHBUTTON, "生成无时装补丁(Kb级)", "", generateState, At(105, 56, 307, 20)),
       Row(1, ROLE_SYSTEM_LINK, "收听[Tarnwick]微博", kContactUrl, kFocusable, At(282, 83, 130, 16)),
-      Row(1, ROLE_SYSTEM_COMBOBOX, "", className, kFocusable, At(10, 56, 92, 20)),
-      Row(1, ROLE_SYSTEM_LINK, "", "", kFocusable, At(11, 83, 245, 14)),
-      Row(1, ROLE_SYSTEM_GRAPHIC, "", "", 0, At(264, 83, 17, 17)),
+      Row(1, ROLE_SYSTEM_COMBOBOX, "职业", className, kFocusable, At(10, 56, 92, 20)),
+      Row(1, ROLE_SYSTEM_LINK, strip.caption, strip.link, kFocusable, At(11, 83, 245, 14)),
+      Row(1, ROLE_SYSTEM_GRAPHIC, "微博标志", "", 0, At(264, 83, 17, 17)),
   };
 }
 
@@ -93,15 +93,20 @@ constexpr int kBrowseChild = 6;
 constexpr int kGenerateChild = 7;
 
 TEST(MainWindowFromAScreenReader, AtStartReadsEveryControlWithTheGenerateButtonUnavailable) {
-  // The window itself has the keyboard focus, none of its controls.
+  // The window itself has the keyboard focus, none of its controls. The
+  // strip is named after the caption it shows.
+  const auto [seen, strip] = WalkWhileStripRests();
+  ASSERT_FALSE(strip.caption.empty()) << "no caption in view";
   ExpectTree(Tree(kFocusable | STATE_SYSTEM_FOCUSED, "可以将欲替换的Img拖入到此窗口内", 0,
-                  kFocusable | STATE_SYSTEM_UNAVAILABLE, "鬼剑士(男)"),
-             RunWalker());
+                  kFocusable | STATE_SYSTEM_UNAVAILABLE, "鬼剑士(男)", strip),
+             seen);
 }
 
 TEST(MainWindowFromAScreenReader, TheDisabledGenerateButtonsDefaultActionDoesNothing) {
   const ModalScript script;
-  EXPECT_EQ(RunWalker("do " + std::to_string(kGenerateChild)), std::vector<std::string>{"1"}) << "S_FALSE";
+  // Refused: an error, never S_OK or S_FALSE, which clients read as done.
+  EXPECT_EQ(RunWalker("do " + std::to_string(kGenerateChild)), std::vector<std::string>{"80070005"})
+      << "E_ACCESSDENIED";
   EXPECT_TRUE(WaitUntil(QueueEmptied));
   EXPECT_FALSE(ModalScript::AnyOpen());
   EXPECT_TRUE(script.Seen().empty()) << "a box or dialog came up: " << script.Seen().front();
@@ -122,7 +127,8 @@ TEST(MainWindowFromAScreenReader, TheBrowseButtonsDefaultActionOpensTheDialogAnd
 
   // The path box now holds the costume and has the keyboard focus; the
   // generate button can be used.
-  ExpectTree(Tree(kFocusable, path, STATE_SYSTEM_FOCUSED, kFocusable, "鬼剑士(男)"), RunWalker());
+  const auto [seen, strip] = WalkWhileStripRests();
+  ExpectTree(Tree(kFocusable, path, STATE_SYSTEM_FOCUSED, kFocusable, "鬼剑士(男)", strip), seen);
 }
 
 }  // namespace

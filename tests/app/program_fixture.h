@@ -161,27 +161,32 @@ class ModalScript {
   }
 
   struct ModalSearch {
+    HWND skip = nullptr;
     HWND found = nullptr;
   };
   // A named CALLBACK: a lambda does not convert to the 32-bit __stdcall type.
   static BOOL CALLBACK FindModal(HWND window, LPARAM data) {
-    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != MainWindow()) return TRUE;
-    reinterpret_cast<ModalSearch*>(data)->found = window;
+    auto* search = reinterpret_cast<ModalSearch*>(data);
+    if (window == search->skip || !IsWindowVisible(window) || GetWindow(window, GW_OWNER) != MainWindow()) return TRUE;
+    search->found = window;
     return FALSE;
   }
 
-  static HWND OpenModal() {
-    ModalSearch search;
+  static HWND OpenModal(HWND skip = nullptr) {
+    ModalSearch search{skip};
     EnumThreadWindows(GetCurrentThreadId(), FindModal, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
 
   void Step() {
-    const HWND modal = OpenModal();
+    HWND modal = OpenModal();
     // The hook of this modal is running (and dispatching messages): it is
-    // answered once the hook is done. A modal that comes up over it is
-    // answered as usual.
-    if (modal != nullptr && modal == hookModal_) return;
+    // answered once the hook is done. A modal that comes up beside or over
+    // it is answered as usual.
+    if (modal != nullptr && modal == hookModal_) {
+      modal = OpenModal(hookModal_);
+      if (modal == nullptr) return;
+    }
     if (modal == nullptr) {
       current_ = nullptr;
       return;

@@ -45,7 +45,16 @@ int Ex_Control::GetId() const {
 AccessibleText Ex_Control::DescribeForAccessibility() const {
   AccessibleText text = DescribeKind();
   if (!accessibleName_.empty()) text.name = accessibleName_;
+  text.isDefault = accessibleDefault_;
   return text;
+}
+
+bool Ex_Control::AccessibleDefault(std::optional<bool> flag) {
+  if (flag && *flag != accessibleDefault_) {
+    accessibleDefault_ = *flag;
+    NotifyControlEvent(*this, EVENT_OBJECT_STATECHANGE);
+  }
+  return accessibleDefault_;
 }
 
 const std::string& Ex_Control::AccessibleName(std::optional<std::string_view> name) {
@@ -92,12 +101,17 @@ int Ex_Control::Visible(std::optional<int> flag) {
   if (entry == nullptr) return 0;
   if (!flag) return entry->visible;
   if (*flag == 0 && entry->visible == 0) return 0;
+  const bool wasVisible = entry->visible != 0;
+  // Screen readers hear of a hidden control under the id it had.
+  const LONG childId = AccessibleChildId(self);
   entry->visible = *flag != 0 ? 1 : 0;
   // Both notices are forced: a control hears that it was hidden.
   if (*flag != 0) {
+    if (!wasVisible) NotifyControlEvent(self, EVENT_OBJECT_SHOW);
     SendToControl(self, MSG_SHOWN, 0, 0, 1, 1);
     Redraw();
   } else {
+    NotifyClientEvent(self.Window(), EVENT_OBJECT_HIDE, childId);
     SendToControl(self, MSG_HIDDEN, 0, 0, 1, 1);
     if ((entry = self.Resolve()) != nullptr) RedrawArea(self.WindowIndex(), entry->rect, true);
   }

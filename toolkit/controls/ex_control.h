@@ -115,6 +115,8 @@ class Ex_Control : public DrawnControl {
   // it is, such as a path box next to its label).
   AccessibleText DescribeForAccessibility() const final;
   const std::string& AccessibleName(std::optional<std::string_view> name = std::nullopt);
+  // Read out as the default button (the one Enter presses).
+  bool AccessibleDefault(std::optional<bool> flag = std::nullopt);
 
   // The kind's class handler: the window's call, handed on with the
   // control's paint context.
@@ -140,6 +142,7 @@ class Ex_Control : public DrawnControl {
 
  private:
   std::string accessibleName_;
+  bool accessibleDefault_ = false;
 };
 
 }  // namespace tk

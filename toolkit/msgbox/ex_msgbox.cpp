@@ -1,5 +1,7 @@
 #include "toolkit/msgbox/ex_msgbox.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@
 #include "toolkit/core/window_icon.h"
 #include "toolkit/msgbox/msgbox_objects.h"
 #include "toolkit/msgbox/msgbox_routines.h"
+#include "toolkit/window/input_gate.h"
 
 namespace tk {
 namespace {
@@ -133,6 +136,8 @@ void MakeButtons(HWND box, int buttonSet, int width, int height) {
     button.Create(box, ResultCaption(code), width - kCreatedOffsets[i], height - MsgBoxButtonRise, kButtonWidth,
                   kButtonHeight);
     button.Tag(std::to_string(code));
+    // The first is the one Enter presses: the box focuses it.
+    button.AccessibleDefault(i == 0);
   }
 }
 
@@ -236,7 +241,8 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
   window.SetOnClick(MsgBoxClick);
   window.SetOnKeyDown(MsgBoxKey);
   window.SetOnMessage(MsgBoxMessage);
-  // Screen readers read the message with the box's title.
+  // Screen readers read the box as a dialog, its message with its title.
+  window.AccessibleRole(ROLE_SYSTEM_DIALOG);
   window.AccessibleDescription(text);
 
   // Each step below may reach the owner or the application, which may close
@@ -267,7 +273,12 @@ int Ex_MsgBox(HWND owner, std::string_view text, const MsgBoxOptions& options) {
     }
   }
 
-  RunModalLoop(box);
+  {
+    // Input queued for the owner waits out the whole loop, also the moment
+    // between a button's press (which enables the owner) and the box's end.
+    const ModalHold hold(WindowToHold(owner));
+    RunModalLoop(box);
+  }
   // However the box ended (a button, Esc, its close button, Alt+F4, or
   // destroyed by someone else), the owner it disabled takes input again.
   ReleaseOwner();

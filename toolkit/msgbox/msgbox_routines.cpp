@@ -10,6 +10,7 @@
 #include "toolkit/core/drawing.h"
 #include "toolkit/msgbox/ex_msgbox.h"
 #include "toolkit/msgbox/msgbox_objects.h"
+#include "toolkit/window/input_gate.h"
 
 namespace tk {
 namespace {
@@ -62,6 +63,8 @@ std::optional<int> ResultOf(HWND window, int controlId) {
 }
 
 void CloseBox(HWND window) {
+  // The box has its answer: nothing more it is sent may change it.
+  MarkClosing(window);
   ReleaseOwner();
   PostMessageA(window, WM_CLOSE, 0, 0);
 }

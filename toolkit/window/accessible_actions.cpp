@@ -1,7 +1,10 @@
 // Default actions and taking the focus on a client's request. Neither runs
-// inside the client's call: both are posted to the window
-// (WM_TK_ACCESSIBLEACTION), which clicks or focuses the control afterwards.
+// inside the client's call: both are posted to the top-level window
+// (WM_TK_ACCESSIBLEACTION), which asks the input gate again and clicks,
+// focuses or acts afterwards. Refused now (the window takes no input, the
+// control is disabled, the child is out of view) is an error to the client.
 #include "toolkit/window/accessible_object.h"
+#include "toolkit/window/input_gate.h"
 
 namespace tk::accessible {
 namespace {
@@ -14,10 +17,25 @@ bool HasDefaultAction(int kind) {
   return kind == KindCaptionButton || kind == KindPushButton || kind == KindLinkLabel;
 }
 
+HRESULT PostAction(HWND window, WPARAM wParam, LPARAM lParam) {
+  const HWND root = GetAncestor(window, GA_ROOT);
+  return PostMessageA(root != nullptr ? root : window, WM_TK_ACCESSIBLEACTION, wParam, lParam) ? S_OK : E_FAIL;
+}
+
+HRESULT PostForControl(HWND window, ControlSerial serial, LPARAM flags) {
+  return PostAction(window, static_cast<WPARAM>(serial & 0xFFFFFFFFu), static_cast<LPARAM>(serial >> 32) | flags);
+}
+
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE Object::get_accDefaultAction(VARIANT child, BSTR* action) {
   return Forward(child, action, &Object::get_accDefaultAction, [&]() -> HRESULT {
+    if (target_ == Target::ChildWindow) {
+      const ChildWindowAccess* access = ChildWindowAccessOf(window_);
+      if (access == nullptr || access->action == nullptr) return DISP_E_MEMBERNOTFOUND;
+      *action = MakeBstr(access->actionName);
+      return S_OK;
+    }
     const ControlEntry* entry = Control();
     if (entry == nullptr || !HasDefaultAction(entry->kind)) return DISP_E_MEMBERNOTFOUND;
     *action = MakeBstr(entry->kind == KindLinkLabel ? kJumpAction : kPressAction);
@@ -25,48 +43,61 @@ HRESULT STDMETHODCALLTYPE Object::get_accDefaultAction(VARIANT child, BSTR* acti
   });
 }
 
+template <class Method, class... Args>
+HRESULT Object::ForwardAction(const VARIANT& child, Method method, Args... args) {
+  Object* object = nullptr;
+  const HRESULT found = ChildObject(child, &object);
+  if (found != S_OK) return found;
+  const HRESULT result = (object->*method)(args..., SelfVariant());
+  object->Release();
+  return result;
+}
+
 HRESULT STDMETHODCALLTYPE Object::accSelect(LONG flags, VARIANT child) {
   if (!Alive()) return CO_E_OBJNOTCONNECTED;
-  if (!IsSelf(child)) {
-    Object* object = nullptr;
-    const HRESULT found = ChildObject(child, &object);
-    if (found != S_OK) return found;
-    const HRESULT result = object->accSelect(flags, SelfVariant());
-    object->Release();
-    return result;
+  if (!IsSelf(child)) return ForwardAction(child, &Object::accSelect, flags);
+  if ((flags & SELFLAG_TAKEFOCUS) == 0 || target_ != Target::Control) return DISP_E_MEMBERNOTFOUND;
+  const ControlEntry* entry = Control();
+  if (entry->focusable == 0) return DISP_E_MEMBERNOTFOUND;
+  // Focusing paints and calls the application's focus routine: posted, like
+  // a default action.
+  if (entry->visible == 0 || entry->control->State().disabled != 0 || !TakesInput(window_)) {
+    return AccessibleActionRefused;
   }
-  if ((flags & SELFLAG_TAKEFOCUS) == 0) return DISP_E_MEMBERNOTFOUND;
-  // Posted like a default action would be: focusing paints and calls the
-  // application's focus routine.
-  if (target_ == Target::Control) {
-    const ControlEntry* entry = Control();
-    if (entry == nullptr || entry->focusable == 0 || entry->control->State().disabled != 0) return S_FALSE;
-    PostMessageA(window_, WM_TK_ACCESSIBLEACTION, static_cast<WPARAM>(serial_ & 0xFFFFFFFFu),
-                 static_cast<LPARAM>(serial_ >> 32) | AccessibleFocusFlag);
-    return S_OK;
-  }
-  return DISP_E_MEMBERNOTFOUND;
+  return PostForControl(window_, serial_, AccessibleFocusFlag);
 }
 
 HRESULT STDMETHODCALLTYPE Object::accDoDefaultAction(VARIANT child) {
   if (!Alive()) return CO_E_OBJNOTCONNECTED;
-  if (!IsSelf(child)) {
-    Object* object = nullptr;
-    const HRESULT found = ChildObject(child, &object);
-    if (found != S_OK) return found;
-    const HRESULT result = object->accDoDefaultAction(SelfVariant());
-    object->Release();
-    return result;
+  if (!IsSelf(child)) return ForwardAction(child, &Object::accDoDefaultAction);
+  if (target_ == Target::ChildWindow) {
+    const ChildWindowAccess* access = ChildWindowAccessOf(window_);
+    if (access == nullptr || access->action == nullptr) return DISP_E_MEMBERNOTFOUND;
+    if (!TakesInput(window_) || !InView()) return AccessibleActionRefused;
+    return PostAction(window_, reinterpret_cast<WPARAM>(window_), AccessibleChildWindowFlag);
   }
   const ControlEntry* entry = Control();
   if (entry == nullptr || !HasDefaultAction(entry->kind)) return DISP_E_MEMBERNOTFOUND;
-  // A disabled control does nothing, as under the mouse.
-  if (entry->control->State().disabled != 0) return S_FALSE;
+  // A disabled control, or one in a window a box holds, does nothing, as
+  // under the mouse.
+  if (entry->visible == 0 || entry->control->State().disabled != 0 || !TakesInput(window_)) {
+    return AccessibleActionRefused;
+  }
   // The click may show a modal box: it runs after this call has returned,
   // so that the client is not held waiting for the box.
-  PostMessageA(window_, WM_TK_ACCESSIBLEACTION, static_cast<WPARAM>(serial_ & 0xFFFFFFFFu),
-               static_cast<LPARAM>(serial_ >> 32));
-  return S_OK;
+  return PostForControl(window_, serial_, 0);
 }
 
 }  // namespace tk::accessible
+
+namespace tk {
+
+void RunChildWindowAction(HWND window, HWND child) {
+  if (child == nullptr || !IsWindow(child) || !IsChild(window, child) || !TakesInput(child)) return;
+  const ChildWindowAccess* access = ChildWindowAccessOf(child);
+  if (access == nullptr || access->action == nullptr) return;
+  if (access->inView != nullptr && !access->inView(child)) return;
+  access->action(child);
+}
+
+}  // namespace tk

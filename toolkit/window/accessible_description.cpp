@@ -1,15 +1,29 @@
 // What a skinned window, a drawn control or a real child window says about
 // itself: name, value, description, role, state and where it is on screen.
+#include <algorithm>
+
 #include "toolkit/core/text.h"
 #include "toolkit/window/accessible_object.h"
 
 namespace tk {
 namespace {
 
-constexpr char kRoleProperty[] = "tk_accessible_role";
+constexpr char kAccessProperty[] = "tk_accessible_child";
 
-// In GBK whatever the system's code page, like every text of the toolkit.
-std::string WindowTextOf(HWND window) { return WindowGbkText(window); }
+// The text the window holds, in GBK whatever the system's code page: read
+// as stored, without WM_GETTEXT, which would reach the window's procedure
+// and the application's routines inside a client's call.
+std::string WindowTextOf(HWND window) {
+  std::wstring text(256, L'\0');
+  for (;;) {
+    const int length = InternalGetWindowText(window, text.data(), static_cast<int>(text.size()));
+    if (length < static_cast<int>(text.size()) - 1) {
+      text.resize(static_cast<size_t>(std::max(length, 0)));
+      return ToNarrow(text);
+    }
+    text.resize(text.size() * 2);
+  }
+}
 
 std::string ClassNameOf(HWND window) {
   char name[64] = {};
@@ -31,12 +45,16 @@ LONG RoleOfKind(int kind) {
 
 }  // namespace
 
-void SetChildWindowRole(HWND child, LONG role) {
-  if (role == 0) {
-    RemovePropA(child, kRoleProperty);
+void SetChildWindowAccess(HWND child, const ChildWindowAccess* access) {
+  if (access == nullptr) {
+    RemovePropA(child, kAccessProperty);
   } else {
-    SetPropA(child, kRoleProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(role)));
+    SetPropA(child, kAccessProperty, const_cast<ChildWindowAccess*>(access));
   }
+}
+
+const ChildWindowAccess* ChildWindowAccessOf(HWND child) {
+  return static_cast<const ChildWindowAccess*>(GetPropA(child, kAccessProperty));
 }
 
 namespace accessible {
@@ -64,7 +82,12 @@ HRESULT STDMETHODCALLTYPE Object::get_accValue(VARIANT child, BSTR* value) {
       *value = MakeBstr(text.value);
       return S_OK;
     }
-    if (target_ == Target::ChildWindow && ClassNameOf(window_) == "ComboBox") {
+    if (target_ != Target::ChildWindow) return DISP_E_MEMBERNOTFOUND;
+    if (const ChildWindowAccess* access = ChildWindowAccessOf(window_); access != nullptr && access->valueOf) {
+      *value = MakeBstr(access->valueOf(window_));
+      return S_OK;
+    }
+    if (ClassNameOf(window_) == "ComboBox") {
       *value = MakeBstr(ComboSelection());
       return S_OK;
     }
@@ -142,8 +165,26 @@ HRESULT Object::NothingToSay(BSTR* out) const {
 
 std::string Object::NameText() const {
   if (target_ == Target::Control) return Description().name;
-  if (target_ == Target::ChildWindow && ClassNameOf(window_) == "ComboBox") return {};
+  if (target_ == Target::ChildWindow) {
+    if (const ChildWindowAccess* access = ChildWindowAccessOf(window_)) {
+      if (!access->name.empty()) return std::string(access->name);
+      if (access->nameOf != nullptr) return access->nameOf(window_);
+    }
+    // A combo box's text is its selection, which is its value.
+    if (ClassNameOf(window_) == "ComboBox") return {};
+  }
   return WindowTextOf(window_);
+}
+
+bool Object::InView() const {
+  if (target_ != Target::ChildWindow) return true;
+  const ChildWindowAccess* access = ChildWindowAccessOf(window_);
+  return access == nullptr || access->inView == nullptr || access->inView(window_);
+}
+
+bool Object::Offscreen() const {
+  const HWND root = GetAncestor(window_, GA_ROOT);
+  return (target_ != Target::SkinnedWindow && IsIconic(root != nullptr ? root : window_)) || !InView();
 }
 
 std::string Object::ComboSelection() const {
@@ -165,11 +206,14 @@ LONG Object::Role() const {
       const ControlEntry* entry = Control();
       return entry != nullptr ? RoleOfKind(entry->kind) : ROLE_SYSTEM_CLIENT;
     }
-    case Target::SkinnedWindow: return ROLE_SYSTEM_CLIENT;
+    case Target::SkinnedWindow: {
+      const long role = owner_->AccessibleRole();
+      return role != 0 ? role : ROLE_SYSTEM_CLIENT;
+    }
     default: break;
   }
-  if (const auto role = reinterpret_cast<INT_PTR>(GetPropA(window_, kRoleProperty)); role != 0) {
-    return static_cast<LONG>(role);
+  if (const ChildWindowAccess* access = ChildWindowAccessOf(window_); access != nullptr && access->role != 0) {
+    return access->role;
   }
   const std::string name = ClassNameOf(window_);
   if (name == "ComboBox") return ROLE_SYSTEM_COMBOBOX;
@@ -197,9 +241,13 @@ DWORD Object::State() const {
     if (owner_->PressedPosition() == position) state |= STATE_SYSTEM_PRESSED;
     if (text.readOnly) state |= STATE_SYSTEM_READONLY;
     if (text.hidesValue) state |= STATE_SYSTEM_PROTECTED;
+    if (text.isDefault) state |= STATE_SYSTEM_DEFAULT;
+    if (Offscreen()) state |= STATE_SYSTEM_OFFSCREEN;
     return state;
   }
   if (!IsWindowVisible(window_)) state |= STATE_SYSTEM_INVISIBLE;
+  if (Offscreen()) state |= STATE_SYSTEM_OFFSCREEN;
+  if (!InView()) state |= STATE_SYSTEM_INVISIBLE;
   if (!IsWindowEnabled(window_)) state |= STATE_SYSTEM_UNAVAILABLE;
   if (target_ == Target::SkinnedWindow || (GetWindowLongPtrA(window_, GWL_STYLE) & WS_TABSTOP) != 0) {
     state |= STATE_SYSTEM_FOCUSABLE;

@@ -1,5 +1,9 @@
 // Where the keyboard focus is among a window's children, moving from one
 // child to the next, and which child lies under a point on screen.
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
 #include "toolkit/window/accessible_object.h"
 
 namespace tk::accessible {
@@ -38,35 +42,121 @@ HRESULT STDMETHODCALLTYPE Object::get_accSelection(VARIANT* selection) {
   return Alive() ? S_FALSE : CO_E_OBJNOTCONNECTED;
 }
 
+namespace {
+
+struct Placed {
+  long id;  // child id: 1-based place in ChildrenOf
+  RECT onScreen;
+};
+
+RECT ScreenRectOfChild(HWND window, const Child& c) {
+  RECT r{};
+  if (c.serial != 0) {
+    if (const ControlEntry* entry = ControlRef(window, c.serial).Resolve()) r = ScreenRectOf(window, entry->rect);
+  } else {
+    GetWindowRect(c.window, &r);
+  }
+  return r;
+}
+
+// The children in the order Tab takes them, the ones Tab skips among them:
+// drawn controls in the order they were laid, each real child window before
+// the first drawn control below it or right of it on its line.
+std::vector<Placed> ReadingOrder(HWND window, const std::vector<Child>& children) {
+  std::vector<Placed> drawn;
+  std::vector<Placed> real;
+  for (size_t i = 0; i < children.size(); ++i) {
+    const Placed p{static_cast<long>(i + 1), ScreenRectOfChild(window, children[i])};
+    (children[i].serial != 0 ? drawn : real).push_back(p);
+  }
+  const auto before = [](const Placed& a, const Placed& b) {
+    return a.onScreen.top != b.onScreen.top ? a.onScreen.top < b.onScreen.top : a.onScreen.left < b.onScreen.left;
+  };
+  std::stable_sort(real.begin(), real.end(), before);
+  std::vector<Placed> order = drawn;
+  for (const Placed& r : real) {
+    auto at = order.begin();
+    while (at != order.end() && !(children[static_cast<size_t>(at->id - 1)].serial != 0 && before(r, *at))) ++at;
+    order.insert(at, r);
+  }
+  return order;
+}
+
+// The nearest child wholly on that side of from: first those that overlap it
+// across the way, then the smallest gap, then the smallest sideways offset.
+long Neighbour(const std::vector<Placed>& order, const Placed& from, LONG direction) {
+  const RECT& f = from.onScreen;
+  const bool vertical = direction == NAVDIR_UP || direction == NAVDIR_DOWN;
+  long best = 0;
+  std::tuple<int, LONG, LONG> bestScore{};
+  for (const Placed& p : order) {
+    if (p.id == from.id) continue;
+    const RECT& r = p.onScreen;
+    LONG gap = 0;
+    switch (direction) {
+      case NAVDIR_UP: gap = f.top - r.bottom; break;
+      case NAVDIR_DOWN: gap = r.top - f.bottom; break;
+      case NAVDIR_LEFT: gap = f.left - r.right; break;
+      default: gap = r.left - f.right; break;
+    }
+    if (gap < 0) continue;
+    const bool overlaps = vertical ? (r.left < f.right && f.left < r.right) : (r.top < f.bottom && f.top < r.bottom);
+    const LONG sideways = vertical ? std::abs((r.left + r.right) - (f.left + f.right))
+                                   : std::abs((r.top + r.bottom) - (f.top + f.bottom));
+    const std::tuple<int, LONG, LONG> score{overlaps ? 0 : 1, gap, sideways};
+    if (best == 0 || score < bestScore) {
+      best = p.id;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 HRESULT STDMETHODCALLTYPE Object::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
   if (end == nullptr) return E_POINTER;
   VariantInit(end);
   if (!Alive()) return CO_E_OBJNOTCONNECTED;
-  if (target_ == Target::Control) {
-    // A control's siblings are its window's other children.
+  if (target_ == Target::Control || (target_ == Target::ChildWindow && IsSelf(start) &&
+                                     direction != NAVDIR_FIRSTCHILD && direction != NAVDIR_LASTCHILD)) {
+    // A child's siblings are its parent's other children.
     if (!IsSelf(start)) return E_INVALIDARG;
-    const long place = PlaceOfSerial(serial_);
-    if (place == 0) return CO_E_OBJNOTCONNECTED;
-    Object* parent = ForWindow(window_, owner_);
-    VARIANT from;
-    from.vt = VT_I4;
-    from.lVal = place;
-    const HRESULT result = parent->accNavigate(direction, from, end);
+    const HWND parentWindow = target_ == Target::Control ? window_ : GetAncestor(window_, GA_PARENT);
+    if (parentWindow == nullptr || parentWindow == GetDesktopWindow()) return S_FALSE;
+    Object* parent = ForAnyWindow(parentWindow);
+    const long place = parent->PlaceOf(*this);
+    HRESULT result = CO_E_OBJNOTCONNECTED;
+    if (place != 0) {
+      VARIANT from;
+      from.vt = VT_I4;
+      from.lVal = place;
+      result = parent->accNavigate(direction, from, end);
+    }
     parent->Release();
     return result;
   }
   const std::vector<Child> children = ChildrenOf(window_);
-  const long count = static_cast<long>(children.size());
+  const std::vector<Placed> order = ReadingOrder(window_, children);
+  const long count = static_cast<long>(order.size());
   long next = 0;
   if (IsSelf(start)) {
-    if (direction == NAVDIR_FIRSTCHILD) next = 1;
-    else if (direction == NAVDIR_LASTCHILD) next = count;
-    else return DISP_E_MEMBERNOTFOUND;  // the system's window object knows the window's own siblings
+    if (direction == NAVDIR_FIRSTCHILD && count > 0) next = order.front().id;
+    else if (direction == NAVDIR_LASTCHILD && count > 0) next = order.back().id;
+    else if (direction != NAVDIR_FIRSTCHILD && direction != NAVDIR_LASTCHILD) return DISP_E_MEMBERNOTFOUND;  // the system's window object knows the window's own siblings
   } else {
     if (start.vt != VT_I4 || start.lVal < 1 || start.lVal > count) return E_INVALIDARG;
-    if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN || direction == NAVDIR_RIGHT) next = start.lVal + 1;
-    else if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP || direction == NAVDIR_LEFT) next = start.lVal - 1;
-    else return E_INVALIDARG;
+    const auto at = std::find_if(order.begin(), order.end(), [&](const Placed& p) { return p.id == start.lVal; });
+    const long place = static_cast<long>(at - order.begin());
+    switch (direction) {
+      case NAVDIR_NEXT: next = place + 1 < count ? order[static_cast<size_t>(place + 1)].id : 0; break;
+      case NAVDIR_PREVIOUS: next = place > 0 ? order[static_cast<size_t>(place - 1)].id : 0; break;
+      case NAVDIR_UP:
+      case NAVDIR_DOWN:
+      case NAVDIR_LEFT:
+      case NAVDIR_RIGHT: next = Neighbour(order, *at, direction); break;
+      default: return E_INVALIDARG;
+    }
   }
   if (next < 1 || next > count) return S_FALSE;
   end->vt = VT_DISPATCH;

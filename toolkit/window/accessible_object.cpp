@@ -128,10 +128,12 @@ ControlSerial Object::FocusedSerial() const {
   const ControlEntry* focused = ControlEntryAt(index, owner_ != nullptr ? owner_->FocusedPosition() : 0);
   return focused != nullptr ? focused->serial : 0;
 }
-long Object::PlaceOfSerial(ControlSerial serial) const {
+long Object::PlaceOf(const Object& child) const {
   const std::vector<Child> children = ChildrenOf(window_);
   for (size_t i = 0; i < children.size(); ++i) {
-    if (children[i].serial == serial) return static_cast<long>(i + 1);
+    const bool same = child.target_ == Target::Control ? children[i].serial == child.serial_
+                                                       : children[i].serial == 0 && children[i].window == child.window_;
+    if (same) return static_cast<long>(i + 1);
   }
   return 0;
 }

@@ -37,7 +37,10 @@ std::vector<Child> ChildrenOf(HWND window);
 
 RECT ScreenRectOf(HWND window, const RectF& rect);
 
-inline bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+// VT_EMPTY names the object itself, as the system's own objects take it.
+inline bool IsSelf(const VARIANT& child) {
+  return child.vt == VT_EMPTY || (child.vt == VT_I4 && child.lVal == CHILDID_SELF);
+}
 
 // The object of one window, control or child window. See window_accessible.h
 // for what it holds and why. COM interfaces have no virtual destructor: the
@@ -113,7 +116,8 @@ class Object final : public IAccessible {
   const ControlEntry* Control() const;
   AccessibleText Description() const;
   ControlSerial FocusedSerial() const;
-  long PlaceOfSerial(ControlSerial serial) const;
+  // The child id of child among this object's children now; 0 if none.
+  long PlaceOf(const Object& child) const;
 
   Object* MakeChild(const Child& c) const;
   // S_OK with a new reference, E_INVALIDARG for an id that names no child now.
@@ -150,6 +154,14 @@ class Object final : public IAccessible {
     return result;
   }
   HRESULT NothingToSay(BSTR* out) const;
+  // An action asked of a child: the child's own answer.
+  template <class Method, class... Args>
+  HRESULT ForwardAction(const VARIANT& child, Method method, Args... args);
+  // False for a child window its application calls out of view.
+  bool InView() const;
+  // Where the client reads from: nowhere on screen while the window is
+  // minimised or the child out of view.
+  bool Offscreen() const;
 
   std::string NameText() const;
   std::string ComboSelection() const;

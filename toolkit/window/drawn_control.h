@@ -134,6 +134,7 @@ struct AccessibleText {
   bool hasValue = false;
   bool hidesValue = false;  // a password: the value is never read out
   bool readOnly = false;
+  bool isDefault = false;  // the button Enter presses (a box's first)
 };
 
 // A control should leave its window (RemoveControl, which sends it

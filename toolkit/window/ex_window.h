@@ -147,6 +147,10 @@ class Ex_Window {
   // message); GBK.
   const std::string& AccessibleDescription() const { return accessibleDescription_; }
   void AccessibleDescription(std::string_view text) { accessibleDescription_ = std::string(text); }
+  // The role screen readers read the window as (an MSAA ROLE_SYSTEM_*);
+  // 0: a window's client area.
+  long AccessibleRole() const { return accessibleRole_; }
+  void AccessibleRole(long role) { accessibleRole_ = role; }
   // For RemoveControl (see InputRouter::ForgetControl).
   void ForgetControl(ControlRef control, int controlId) { input_.ForgetControl(control, controlId); }
 
@@ -177,6 +181,7 @@ class Ex_Window {
   LRESULT OnMoveMessage(const Message& m);
   LRESULT OnSizeMessage(const Message& m);
   LRESULT OnActivateMessage(const Message& m);
+  LRESULT OnSetFocusMessage(const Message& m);
   LRESULT OnKillFocusMessage(const Message& m);
   LRESULT OnSetTextMessage(const Message& m);
   LRESULT OnPaintMessage(const Message& m);
@@ -208,6 +213,7 @@ class Ex_Window {
   WindowFades fades_{*this};
   CaptionBar caption_{*this};
   std::string accessibleDescription_;
+  long accessibleRole_ = 0;
 };
 
 }  // namespace tk

@@ -65,11 +65,17 @@ class InputRouter {
   int SetAccelerator(int controlId, int character);
   int FocusControl(int controlId);
   void OnActivate(HWND window, WPARAM wParam);
+  // After the system's own activation: the real child window that had the
+  // keyboard focus gets it back.
+  void AfterActivate(HWND window, WPARAM wParam);
+  // The window got the keyboard focus: screen readers hear the focused
+  // control.
+  void OnSetFocus(HWND window);
   // A screen reader's default action and focus request, done as the
   // keyboard does them: only on a control still there, visible and enabled.
   void ClickFromClient(HWND window, ControlRef control);
   void FocusFromClient(HWND window, ControlRef control);
-  void OnKillFocus(HWND window);
+  void OnKillFocus(HWND window, HWND gaining);
 
   // ---- Controls (control_dispatch.cpp) ---------------------------------
   // A control's timer tick, to the control that started it.
@@ -97,7 +103,9 @@ class InputRouter {
   void PressControl(WindowRef self, ControlRef target);
   // The helpers below that return bool return whether the window is still
   // there afterwards.
-  bool TakeKeyboardFocus(WindowRef self);
+  // focusMoved: the focused control changed, and is announced even when
+  // the window had the keyboard focus already.
+  bool TakeKeyboardFocus(WindowRef self, bool focusMoved);
   void ShowTooltipOf(ControlRef control);
   // Ends a press without a click (the capture went elsewhere).
   void CancelPress(WindowRef self);
@@ -141,6 +149,9 @@ class InputRouter {
   int mouseCaptured_ = 0;
   int focusCue_ = 0;       // 1 after the focus moved by keyboard: controls draw their focus frame
   int mouseTracking_ = 0;  // 1 once leave tracking was asked for this stay of the mouse
+  enum class TabMove { None, Forwards, Backwards };
+  std::optional<TabMove> pendingTab_;  // read when Tab went down, used when it comes up
+  HWND focusedChild_ = nullptr;        // had the keyboard focus when the window went inactive
   std::vector<Accelerator> accelerators_;
   HWND tooltipWindow_ = nullptr;  // owned
   int fixedSize_ = 0;             // 1: no sizing border

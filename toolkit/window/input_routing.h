@@ -30,10 +30,10 @@ int SizingEdge(int x, int y, int width, int height);
 // Starts the system's window drag, as a press on a caption would.
 void StartWindowDrag(HWND window);
 
-// Tab and Shift+Tab pressed in a real child window of a skinned window (the
-// drop-down, say) go to the skinned window, which moves the focus on: a
-// message hook of the thread, there while the thread has skinned windows.
-void EnrolTabRedirect();
-void LeaveTabRedirect();
+// The thread's filter of queued input (queued_input_filter.cpp): drops
+// input for windows that take none now and sends Tab pressed in a real child
+// window to its skinned window. There while the thread has skinned windows.
+void EnrolQueuedInputFilter();
+void LeaveQueuedInputFilter();
 
 }  // namespace tk

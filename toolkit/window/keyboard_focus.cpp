@@ -2,6 +2,7 @@
 // Alt accelerators, Enter/Space clicks, activation and focus loss.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/window/ex_window.h"
@@ -24,35 +25,7 @@ bool SameCharacter(int a, int b) {
   return lstrcmpiA(left, right) == 0;
 }
 
-struct TabRedirect {
-  HHOOK hook = nullptr;
-  int windows = 0;
-};
-thread_local TabRedirect tabRedirect;
-
-LRESULT CALLBACK RedirectTab(int code, WPARAM removal, LPARAM lParam) {
-  auto* message = reinterpret_cast<MSG*>(lParam);
-  if (code == HC_ACTION && removal == PM_REMOVE && message != nullptr && message->hwnd != nullptr &&
-      (message->message == WM_KEYDOWN || message->message == WM_KEYUP) && message->wParam == VK_TAB) {
-    const HWND root = GetAncestor(message->hwnd, GA_ROOT);
-    if (root != nullptr && root != message->hwnd && FindWindowIndex(root) > 0) message->hwnd = root;
-  }
-  return CallNextHookEx(nullptr, code, removal, lParam);
-}
-
 }  // namespace
-
-void EnrolTabRedirect() {
-  if (tabRedirect.windows++ == 0) {
-    tabRedirect.hook = SetWindowsHookExA(WH_GETMESSAGE, &RedirectTab, nullptr, GetCurrentThreadId());
-  }
-}
-
-void LeaveTabRedirect() {
-  if (tabRedirect.windows == 0 || --tabRedirect.windows > 0) return;
-  if (tabRedirect.hook != nullptr) UnhookWindowsHookEx(tabRedirect.hook);
-  tabRedirect.hook = nullptr;
-}
 
 void InputRouter::ClickControl(WindowRef self, ControlRef control) {
   if (control.Position() < 1) return;
@@ -62,6 +35,13 @@ void InputRouter::ClickControl(WindowRef self, ControlRef control) {
 }
 
 void InputRouter::OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+  // Which way Tab moves is what the modifiers were when it went down: Shift
+  // may well be let go before Tab.
+  if (key == VK_TAB) {
+    pendingTab_ = GetKeyState(VK_CONTROL) < 0 ? TabMove::None
+                  : GetKeyState(VK_SHIFT) < 0 ? TabMove::Backwards
+                                              : TabMove::Forwards;
+  }
   const WindowRef self = Self(window);
   const ControlRef focused = focused_;
   const ControlEntry* entry = focused.Resolve();
@@ -130,8 +110,14 @@ void InputRouter::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
     RouteKeyToFocused(window_.routines_.onKeyUp, window, WM_KEYUP, key, lParam);
     return;
   }
-  if (GetKeyState(VK_CONTROL) < 0) return;
-  const bool backwards = GetKeyState(VK_SHIFT) < 0;
+  // A release without its press (the press went to another window) reads
+  // the modifiers now.
+  TabMove move = std::exchange(pendingTab_, std::nullopt)
+                     .value_or(GetKeyState(VK_CONTROL) < 0 ? TabMove::None
+                               : GetKeyState(VK_SHIFT) < 0 ? TabMove::Backwards
+                                                           : TabMove::Forwards);
+  if (move == TabMove::None) return;
+  const bool backwards = move == TabMove::Backwards;
 
   const std::vector<TabStop> stops = TabStops();
   const auto count = static_cast<long>(stops.size());
@@ -194,7 +180,7 @@ void InputRouter::MoveFocusByKeyboard(WindowRef self, ControlRef next) {
   focusCue_ = 1;
   if (!PaintRequest(self, next, PaintNormal)) return;
   if (!CallControlRoutine(window_.routines_.onFocus, self, next)) return;
-  if (TakeKeyboardFocus(self)) AnnounceFocus(self.Handle());
+  TakeKeyboardFocus(self, true);
 }
 
 void InputRouter::AnnounceFocus(HWND window) const {
@@ -288,22 +274,37 @@ int InputRouter::FocusControl(int controlId) {
 }
 
 void InputRouter::OnActivate(HWND window, WPARAM wParam) {
-  // The focused control survives deactivation, so the focus comes back.
+  // The focused control, or the real child window that had the keyboard
+  // focus, survives deactivation, so the focus comes back to it (the
+  // window's WM_SETFOCUS announces it).
+  const bool active = LOWORD(wParam) != WA_INACTIVE;
+  if (!active) {
+    const HWND keyboard = GetFocus();
+    focusedChild_ = keyboard != nullptr && IsChild(window, keyboard) ? keyboard : nullptr;
+  }
   const ControlRef focused = focused_;
   if (focused.Empty()) return;
-  const bool active = LOWORD(wParam) != WA_INACTIVE;
   const WindowRef self = Self(window);
-  if (PaintRequest(self, focused, active ? PaintNormal : PaintFocusLost) &&
-      CallControlRoutine(active ? window_.routines_.onFocus : window_.routines_.onBlur, self, focused) && active &&
-      self.Resolve() != nullptr) {
-    AnnounceFocus(window);
+  if (PaintRequest(self, focused, active ? PaintNormal : PaintFocusLost)) {
+    CallControlRoutine(active ? window_.routines_.onFocus : window_.routines_.onBlur, self, focused);
   }
 }
 
-void InputRouter::OnKillFocus(HWND window) {
+void InputRouter::AfterActivate(HWND window, WPARAM wParam) {
+  const HWND child = std::exchange(focusedChild_, nullptr);
+  if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam) != 0) return;  // minimised: no focus
+  if (child != nullptr && IsChild(window, child) && IsWindowVisible(child) && IsWindowEnabled(child)) SetFocus(child);
+}
+
+void InputRouter::OnSetFocus(HWND window) { AnnounceFocus(window); }
+
+void InputRouter::OnKillFocus(HWND window, HWND gaining) {
+  // Only a real child window of this one takes the focus from its drawn
+  // control; a box, a dialog or another program leaves it where it is.
+  if (gaining == nullptr || !IsChild(window, gaining)) return;
   const ControlRef focused = focused_;
   const ControlEntry* entry = focused.Resolve();
-  if (entry != nullptr && GetActiveWindow() == window && entry->control->State().disabled == 0) {
+  if (entry != nullptr && entry->control->State().disabled == 0) {
     focused_ = {};
     PaintRequest(Self(window), focused, PaintFocusLost);
   }

@@ -56,9 +56,14 @@ int InputRouter::HandleSizingBorder(HWND window, UINT message, LPARAM lParam) {
   return 1;
 }
 
-bool InputRouter::TakeKeyboardFocus(WindowRef self) {
-  // SetFocus itself tells the previous owner (WM_KILLFOCUS).
-  if (GetFocus() != self.Handle()) SetFocus(self.Handle());
+bool InputRouter::TakeKeyboardFocus(WindowRef self, bool focusMoved) {
+  // SetFocus itself tells the previous owner (WM_KILLFOCUS), and this
+  // window's WM_SETFOCUS announces the focused control.
+  if (GetFocus() != self.Handle()) {
+    SetFocus(self.Handle());
+  } else if (focusMoved) {
+    AnnounceFocus(self.Handle());
+  }
   return self.Resolve() != nullptr;
 }
 
@@ -115,7 +120,7 @@ void InputRouter::PressControl(WindowRef self, ControlRef target) {
   if (target.Resolve() == nullptr) return;
   focused_ = target;
   if (!CallControlRoutine(window_.routines_.onFocus, self, target)) return;
-  if (TakeKeyboardFocus(self)) AnnounceFocus(self.Handle());
+  TakeKeyboardFocus(self, true);
 }
 
 ControlRef InputRouter::RouteMouseTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -139,7 +144,7 @@ ControlRef InputRouter::RouteMouseTo(HWND window, UINT message, WPARAM wParam, L
 
   if (target.Empty()) {
     if (message == WM_LBUTTONDOWN) {
-      if (!TakeKeyboardFocus(self)) return {};
+      if (!TakeKeyboardFocus(self, false)) return {};
       if (DragsOnBackground()) StartWindowDrag(window);
     }
     if (self.Resolve()) hovered_ = {};

@@ -14,15 +14,24 @@ LRESULT AnswerClientObject(HWND window, const Ex_Window* owner, WPARAM wParam) {
   return SUCCEEDED(result) ? result : 0;
 }
 
-void NotifyControlEvent(ControlRef control, DWORD event) {
+LONG AccessibleChildId(ControlRef control) {
   const ControlEntry* entry = control.Resolve();
-  if (entry == nullptr || entry->visible == 0) return;
+  if (entry == nullptr || entry->visible == 0) return 0;
   const std::vector<accessible::Child> children = accessible::ChildrenOf(control.Window());
   for (size_t i = 0; i < children.size(); ++i) {
-    if (children[i].serial != control.Serial()) continue;
-    NotifyWinEvent(event, control.Window(), OBJID_CLIENT, static_cast<LONG>(i + 1));
-    return;
+    if (children[i].serial == control.Serial()) return static_cast<LONG>(i + 1);
   }
+  return 0;
+}
+
+void NotifyControlEvent(ControlRef control, DWORD event) {
+  if (const LONG child = AccessibleChildId(control); child != 0) {
+    NotifyWinEvent(event, control.Window(), OBJID_CLIENT, child);
+  }
+}
+
+void NotifyClientEvent(HWND window, DWORD event, LONG childId) {
+  if (IsWindow(window)) NotifyWinEvent(event, window, OBJID_CLIENT, childId);
 }
 
 }  // namespace tk

@@ -12,6 +12,9 @@
 // answers E_INVALIDARG. No object keeps a control alive, and none calls
 // anything that can reach the application: a default action is posted to
 // the window and done after the client's call has returned, as a click.
+#include <string>
+#include <string_view>
+
 #include "toolkit/core/gdiplus_api.h"
 #include "toolkit/window/drawn_control.h"
 
@@ -19,12 +22,20 @@ namespace tk {
 
 class Ex_Window;
 
-// Posted by a default action: wParam and lParam carry the control's serial
-// (low and high 32 bits); the window clicks the control if it is still
-// there, visible and enabled; with AccessibleFocusFlag in lParam it focuses
-// the control instead.
+// Posted by a default action or a focus request: the window asks its input
+// gate again, then clicks or focuses the control if it is still there,
+// visible and enabled, or runs a child window's default action. For a
+// control, wParam and lParam carry its serial (low and high 32 bits), with
+// AccessibleFocusFlag in lParam for a focus request; for a real child
+// window, wParam is its handle and lParam AccessibleChildWindowFlag.
 inline constexpr UINT WM_TK_ACCESSIBLEACTION = 10243;
 inline constexpr LPARAM AccessibleFocusFlag = 0x40000000;
+inline constexpr LPARAM AccessibleChildWindowFlag = 0x20000000;
+
+// What a client is told when it asks a control or window that takes no
+// input now (a disabled control, a window a box holds) to act or take the
+// focus: an error, never S_OK or S_FALSE, which clients read as done.
+inline constexpr HRESULT AccessibleActionRefused = E_ACCESSDENIED;
 
 // The answer to WM_GETOBJECT(wParam, OBJID_CLIENT) for a skinned window;
 // 0 when the object could not be handed over.
@@ -34,12 +45,41 @@ LRESULT AnswerClientObject(HWND window, const Ex_Window* owner, WPARAM wParam);
 // STATECHANGE ...) for one control, with its current child id. Nothing when
 // the control is not registered or is hidden.
 void NotifyControlEvent(ControlRef control, DWORD event);
+// The control's child id in its window's object now; 0 when it has none
+// (hidden, or gone).
+LONG AccessibleChildId(ControlRef control);
+// A WinEvent for one child id of a window's client object (CHILDID_SELF:
+// the object itself): a hidden control's former id, the children reordered.
+void NotifyClientEvent(HWND window, DWORD event, LONG childId);
 inline void NotifyControlEvent(const DrawnControl& control, DWORD event) { NotifyControlEvent(control.Ref(), event); }
 
 // A real child window is described by its window class (a combo box with
 // its selection as value, an edit box, a button, otherwise static text).
-// This gives one child window another role, for what only the application
-// knows (a label that is a link, a picture). 0 goes back to the class's.
-void SetChildWindowRole(HWND child, LONG role);
+// What only the application knows of one (a label that is a link, a
+// picture, a name its class cannot give, a default action) it says here.
+// The routines are asked inside a client's call: they read and answer, and
+// must not send messages or change anything. The default action runs
+// later, from the top-level window's queue, once the input gate allows it.
+using ChildTextRoutine = std::string (*)(HWND child);  // GBK
+using ChildInViewRoutine = bool (*)(HWND child);
+using ChildActionRoutine = void (*)(HWND child);
+struct ChildWindowAccess {
+  LONG role = 0;                     // 0: the class's
+  std::string_view name = {};        // GBK; empty: nameOf's, else the window's text
+  ChildTextRoutine nameOf = nullptr;
+  ChildTextRoutine valueOf = nullptr;  // null: the class's value
+  // Out of view (scrolled out of its strip, say): offscreen and invisible,
+  // and its default action is refused. Null: in view.
+  ChildInViewRoutine inView = nullptr;
+  ChildActionRoutine action = nullptr;  // null: no default action
+  std::string_view actionName = {};     // GBK, what the action is called
+};
+// access must outlive the window (a table of the application's); null
+// gives the child back to its class.
+void SetChildWindowAccess(HWND child, const ChildWindowAccess* access);
+const ChildWindowAccess* ChildWindowAccessOf(HWND child);
+// The posted default action of a real child window of window: run if the
+// child is still there, takes input and is in view.
+void RunChildWindowAction(HWND window, HWND child);
 
 }  // namespace tk

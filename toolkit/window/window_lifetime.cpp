@@ -100,7 +100,7 @@ void Ex_Window::Attach(HWND window, int stretchSkin, int controlFades, int opaci
 
   oldWindowProc_ =
       reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-  EnrolTabRedirect();
+  EnrolQueuedInputFilter();
 
   // The whole window is client area from now on (WM_NCCALCSIZE); a window
   // that still has a system frame is told to recompute it at once.
@@ -172,7 +172,7 @@ void Ex_Window::Detach(HWND window) {
   fades_.Detach();
   windowIndex_ = 0;
   oldWindowProc_ = nullptr;
-  LeaveTabRedirect();
+  LeaveQueuedInputFilter();
 }
 
 void Ex_Window::Close() {

@@ -5,6 +5,7 @@
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/frame_composition.h"
 #include "toolkit/window/input_routing.h"
+#include "toolkit/window/window_accessible.h"
 
 namespace tk {
 namespace {
@@ -123,6 +124,8 @@ int RemoveControlEntry(int index, int controlId, bool notify) {
   entry->controls.erase(entry->controls.begin() + (now - 1));
   ControlRegistry::Unlink(*removed.control);
   RekeyControlTimers(index);
+  // The window's children are others now: screen readers read them again.
+  NotifyClientEvent(entry->handle, EVENT_OBJECT_REORDER, CHILDID_SELF);
   RedrawArea(index, removed.rect, true);
   return 1;
 }
@@ -154,6 +157,7 @@ ControlRegistration AppendControl(DrawnControl& control, HWND parent, const Cont
   added.focusable = placement.focusable;
   entry->controls.push_back(added);
   ControlRegistry::Link(control, parent, added.serial);
+  NotifyClientEvent(parent, EVENT_OBJECT_REORDER, CHILDID_SELF);
   return {index, id};
 }
 
@@ -173,6 +177,7 @@ bool SetControlZOrder(DrawnControl& control, bool toTop) {
   }
   controls.insert(at, moved);
   RekeyControlTimers(index);
+  NotifyClientEvent(entry->handle, EVENT_OBJECT_REORDER, CHILDID_SELF);
   return true;
 }
 

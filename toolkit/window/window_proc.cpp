@@ -2,6 +2,7 @@
 // message or message family. Everything not in the table goes to the
 // application's OnMessage routine and then to the previous procedure.
 #include "toolkit/window/ex_window.h"
+#include "toolkit/window/input_gate.h"
 #include "toolkit/window/input_routing.h"
 #include "toolkit/window/window_accessible.h"
 
@@ -22,6 +23,7 @@ const Ex_Window::DispatchRow Ex_Window::kDispatch[] = {
     {WM_EXITSIZEMOVE, &Ex_Window::OnMoveMessage},
     {WM_SIZE, &Ex_Window::OnSizeMessage},
     {WM_ACTIVATE, &Ex_Window::OnActivateMessage},
+    {WM_SETFOCUS, &Ex_Window::OnSetFocusMessage},
     {WM_KILLFOCUS, &Ex_Window::OnKillFocusMessage},
     {WM_SETTEXT, &Ex_Window::OnSetTextMessage},
     {WM_PAINT, &Ex_Window::OnPaintMessage},
@@ -74,6 +76,7 @@ LRESULT Ex_Window::DefaultProcessing(const Message& m, LRESULT result, bool useR
 }
 
 LRESULT Ex_Window::OnDestroyMessage(const Message& m) {
+  UnmarkClosing(m.window);
   input_.EndMouseTracking();
   Detach(m.window);
   return DefaultProcessing(m);
@@ -122,8 +125,16 @@ LRESULT Ex_Window::OnPrintClientMessage(const Message& m) {
 }
 
 LRESULT Ex_Window::OnCloseMessage(const Message& m) {
+  // A close request is input too: refused while a box or dialog holds the
+  // window. One that is closing already goes on (a box closes itself so).
+  const InputRefusal refusal = WhyNoInput(m.window);
+  if (refusal == InputRefusal::Held || refusal == InputRefusal::Disabled) return 0;
+  MarkClosing(m.window);
   fades_.OnClose(m.window);
-  return DefaultProcessing(m);
+  const LRESULT result = DefaultProcessing(m);
+  // Still there: the close was refused further on, and input is taken again.
+  if (IsWindow(m.window)) UnmarkClosing(m.window);
+  return result;
 }
 
 LRESULT Ex_Window::OnGetMinMaxInfo(const Message& m) {
@@ -168,6 +179,8 @@ LRESULT Ex_Window::OnNcActivate(const Message& m) {
 }
 
 LRESULT Ex_Window::OnKeyMessage(const Message& m) {
+  // Refused input reaches neither the controls nor the application.
+  if (!TakesInput(m.window)) return 0;
   switch (m.message) {
     case WM_KEYDOWN: OnKeyDown(m.window, m.wParam, m.lParam); break;
     case WM_KEYUP: OnKeyUp(m.window, m.wParam, m.lParam); break;
@@ -201,6 +214,7 @@ LRESULT Ex_Window::OnToolkitMessage(const Message& m) {
 }
 
 LRESULT Ex_Window::OnMouseMessage(const Message& m) {
+  if (!TakesInput(m.window)) return 0;
   switch (m.message) {
     case WM_MOUSEMOVE: input_.OnMouseMove(m.window, m.wParam, m.lParam); break;
     case WM_LBUTTONDOWN: input_.OnLButtonDown(m.window, m.wParam, m.lParam); break;
@@ -212,11 +226,13 @@ LRESULT Ex_Window::OnMouseMessage(const Message& m) {
 }
 
 LRESULT Ex_Window::OnLButtonDblClk(const Message& m) {
+  if (!TakesInput(m.window)) return 0;
   SendMessageA(m.window, WM_LBUTTONDOWN, DoubleClickMarker, m.lParam);
   return 0;
 }
 
 LRESULT Ex_Window::OnMouseWheelMessage(const Message& m) {
+  if (!TakesInput(m.window)) return 0;
   RouteScreenMouse(m.window, m.message, m.wParam, m.lParam);
   return DefaultProcessing(m);
 }
@@ -241,6 +257,12 @@ LRESULT Ex_Window::OnGetObjectMessage(const Message& m) {
 }
 
 LRESULT Ex_Window::OnAccessibleActionMessage(const Message& m) {
+  // Asked again now: a box may have come up since the client asked.
+  if (!TakesInput(m.window)) return 0;
+  if ((m.lParam & AccessibleChildWindowFlag) != 0) {
+    RunChildWindowAction(m.window, reinterpret_cast<HWND>(m.wParam));
+    return 0;
+  }
   const auto serial = static_cast<ControlSerial>(m.wParam & 0xFFFFFFFFu) |
                       (static_cast<ControlSerial>(static_cast<DWORD>(m.lParam) & ~static_cast<DWORD>(AccessibleFocusFlag))
                        << 32);
@@ -254,12 +276,22 @@ LRESULT Ex_Window::OnAccessibleActionMessage(const Message& m) {
 }
 
 LRESULT Ex_Window::OnActivateMessage(const Message& m) {
+  const WindowRef self(m.window, this);
   input_.OnActivate(m.window, m.wParam);
-  return DefaultProcessing(m);
+  const LRESULT result = DefaultProcessing(m);
+  if (self.Resolve() != nullptr) input_.AfterActivate(m.window, m.wParam);
+  return result;
+}
+
+LRESULT Ex_Window::OnSetFocusMessage(const Message& m) {
+  const WindowRef self(m.window, this);
+  const LRESULT result = DefaultProcessing(m);
+  if (self.Resolve() != nullptr) input_.OnSetFocus(m.window);
+  return result;
 }
 
 LRESULT Ex_Window::OnKillFocusMessage(const Message& m) {
-  input_.OnKillFocus(m.window);
+  input_.OnKillFocus(m.window, reinterpret_cast<HWND>(m.wParam));
   return DefaultProcessing(m);
 }
 

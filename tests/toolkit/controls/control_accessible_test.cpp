@@ -15,6 +15,7 @@
 #include "toolkit/controls/ex_link_label.h"
 #include "toolkit/core/handles.h"
 #include "toolkit/core/text.h"
+#include "toolkit/window/window_accessible.h"
 #include "tests/support/pump.h"
 #include "tests/toolkit/window/window_fixture.h"
 
@@ -237,7 +238,7 @@ TEST_F(ControlAccessibility, AHeldObjectAnswersErrorsOnceItsControlOrWindowHasGo
   EXPECT_EQ(clicks, 1);
   button.Disabled(1);
   EXPECT_EQ(Ask(held.get()).state, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_UNAVAILABLE);
-  EXPECT_EQ(held->accDoDefaultAction(Id(CHILDID_SELF)), S_FALSE);
+  EXPECT_EQ(held->accDoDefaultAction(Id(CHILDID_SELF)), tk::AccessibleActionRefused);
   FlushMessages();
   EXPECT_EQ(clicks, 1);
   // Posted while enabled, disabled before it arrives: no click either.

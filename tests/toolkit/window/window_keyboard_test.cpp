@@ -219,13 +219,23 @@ TEST_F(WindowInput, ActivationLeaveAndFocusLossRepaintTheFocusedControl) {
   }));
   EXPECT_EQ(window.FocusedPosition(), 1);
 
-  // Losing the keyboard focus while active: paint request 2, focus cleared, no routine.
-  SetActiveWindow(handle);
-  ASSERT_EQ(GetActiveWindow(), handle);
+  // Losing the keyboard focus to another window (a box, a dialog, another
+  // program) keeps the focused control, so the focus comes back to it; to a
+  // real child window of this one it goes: paint request 2, focus cleared,
+  // no routine.
+  const HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 100, 40, 30, 20, handle, nullptr,
+                                     nullptr, nullptr);
+  const HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(child != nullptr && other != nullptr);
   Begin();
+  SendMessageA(handle, WM_KILLFOCUS, reinterpret_cast<WPARAM>(other), 0);
   SendMessageA(handle, WM_KILLFOCUS, 0, 0);
+  EXPECT_TRUE(Log().Matches({}));
+  EXPECT_EQ(window.FocusedPosition(), 1);
+  SendMessageA(handle, WM_KILLFOCUS, reinterpret_cast<WPARAM>(child), 0);
   EXPECT_TRUE(Log().Matches({{"button", "WM_PAINT", tk::PaintFocusLost}}));
   EXPECT_EQ(window.FocusedPosition(), 0);
+  DestroyWindow(other);
 }
 
 TEST_F(WindowInput, FocusControlMovesTheFocusWithoutRoutines) {
