@@ -13,6 +13,7 @@
 #include "program_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/import_hook.h"
+#include "tests/support/input.h"
 #include "tests/support/screen.h"
 
 namespace tvtest {
@@ -22,20 +23,8 @@ using namespace app::main_form;
 
 ::testing::Environment* const kProgram = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
 
-void Key(WORD key, bool shift = false) {
-  std::vector<INPUT> input;
-  const auto add = [&](WORD k, DWORD flags) {
-    INPUT one{};
-    one.type = INPUT_KEYBOARD;
-    one.ki.wVk = k;
-    one.ki.dwFlags = flags;
-    input.push_back(one);
-  };
-  if (shift) add(VK_SHIFT, 0);
-  add(key, 0);
-  add(key, KEYEVENTF_KEYUP);
-  if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
-  SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+void Key(WORD key, bool shift = false, bool shiftUpFirst = false) {
+  SendKey(key, shift, shiftUpFirst);
   WaitUntil([] { return GetQueueStatus(QS_ALLINPUT) == 0; });
   FlushMessages();
 }
@@ -94,19 +83,24 @@ TEST(MainWindowByKeyboard, TabAndShiftTabGoRoundTheControlsInReadingOrder) {
   FlushMessages();
   ASSERT_EQ(FocusName(), "the window");
 
+  // Shift+Tab goes back however the keys are let go: Shift before Tab too
+  // (from drawn controls and from the class list alike).
   const struct {
     bool shift;
+    bool shiftUpFirst;
     const char* focus;
   } steps[] = {
-      {false, "path box"},   {false, "browse"},       {false, "class list"}, {false, "generate"},
-      {false, "link strip"}, {false, "contact link"}, {false, "path box"},   {true, "contact link"},
-      {true, "link strip"},  {true, "generate"},      {true, "class list"},  {true, "browse"},
-      {true, "path box"},
+      {false, false, "path box"},    {false, false, "browse"},     {false, false, "class list"},
+      {false, false, "generate"},    {false, false, "link strip"}, {false, false, "contact link"},
+      {false, false, "path box"},    {true, false, "contact link"}, {true, true, "link strip"},
+      {true, false, "generate"},     {true, true, "class list"},   {true, true, "browse"},
+      {true, false, "path box"},
   };
   int step = 0;
   for (const auto& s : steps) {
-    Key(VK_TAB, s.shift);
-    EXPECT_EQ(FocusName(), s.focus) << "after " << (s.shift ? "Shift+Tab" : "Tab") << " number " << ++step;
+    Key(VK_TAB, s.shift, s.shiftUpFirst);
+    EXPECT_EQ(FocusName(), s.focus) << "after " << (s.shift ? (s.shiftUpFirst ? "Shift+Tab, Shift let go first" : "Shift+Tab") : "Tab")
+                                    << " number " << ++step;
   }
 }
 

@@ -33,4 +33,23 @@ inline void ClickAt(POINT at) {
   SendInput(2, input, sizeof(INPUT));
 }
 
+// Presses and releases a key through the system's input queue, with Shift
+// held around it; shiftUpFirst lets Shift go before the key comes up.
+inline void SendKey(WORD key, bool shift = false, bool shiftUpFirst = false) {
+  INPUT input[4]{};
+  UINT count = 0;
+  const auto add = [&](WORD k, DWORD flags) {
+    input[count].type = INPUT_KEYBOARD;
+    input[count].ki.wVk = k;
+    input[count].ki.dwFlags = flags;
+    ++count;
+  };
+  if (shift) add(VK_SHIFT, 0);
+  add(key, 0);
+  if (shift && shiftUpFirst) add(VK_SHIFT, KEYEVENTF_KEYUP);
+  add(key, KEYEVENTF_KEYUP);
+  if (shift && !shiftUpFirst) add(VK_SHIFT, KEYEVENTF_KEYUP);
+  SendInput(count, input, sizeof(INPUT));
+}
+
 }  // namespace tvtest

@@ -39,6 +39,10 @@ namespace tk {
 inline constexpr UINT WM_TK_SETACCELERATOR = 10240;  // wParam control id, lParam character
 inline constexpr UINT WM_TK_GETSKINIMAGE = 10241;    // -> the skin's GDI+ image handle
 inline constexpr UINT WM_TK_GETKEYCOLOUR = 10242;    // -> KeyColour
+// Posted on WM_SETFOCUS: screen readers hear the focused control after the
+// system's own focus event for the window, whichever order the system
+// raises its event and sends WM_SETFOCUS in (the last focus heard wins).
+inline constexpr UINT WM_TK_ANNOUNCEFOCUS = 10244;
 // In wParam of WM_LBUTTONDOWN: the press is a double click. In lParam of a
 // WM_CHAR forwarded to an edit box: wParam is a key code, not a character.
 inline constexpr WPARAM DoubleClickMarker = 10086;
@@ -182,6 +186,7 @@ class Ex_Window {
   LRESULT OnSizeMessage(const Message& m);
   LRESULT OnActivateMessage(const Message& m);
   LRESULT OnSetFocusMessage(const Message& m);
+  LRESULT OnAnnounceFocusMessage(const Message& m);
   LRESULT OnKillFocusMessage(const Message& m);
   LRESULT OnSetTextMessage(const Message& m);
   LRESULT OnPaintMessage(const Message& m);

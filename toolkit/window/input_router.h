@@ -68,9 +68,11 @@ class InputRouter {
   // After the system's own activation: the real child window that had the
   // keyboard focus gets it back.
   void AfterActivate(HWND window, WPARAM wParam);
-  // The window got the keyboard focus: screen readers hear the focused
-  // control.
+  // The window got the keyboard focus (WM_SETFOCUS); then, from the queue
+  // (WM_TK_ANNOUNCEFOCUS), screen readers hear the focused control if the
+  // window still has the focus and the control was not heard meanwhile.
   void OnSetFocus(HWND window);
+  void AfterSetFocus(HWND window);
   // A screen reader's default action and focus request, done as the
   // keyboard does them: only on a control still there, visible and enabled.
   void ClickFromClient(HWND window, ControlRef control);
@@ -124,7 +126,7 @@ class InputRouter {
   std::vector<TabStop> TabStops() const;
   // The screen readers' focus event for the focused control, once the
   // window has the keyboard focus.
-  void AnnounceFocus(HWND window) const;
+  void AnnounceFocus(HWND window);
   // Tab's focus move: the focus frame shows (FocusCue).
   void MoveFocusByKeyboard(WindowRef self, ControlRef next);
 
@@ -152,6 +154,7 @@ class InputRouter {
   enum class TabMove { None, Forwards, Backwards };
   std::optional<TabMove> pendingTab_;  // read when Tab went down, used when it comes up
   HWND focusedChild_ = nullptr;        // had the keyboard focus when the window went inactive
+  bool focusAnnouncePending_ = false;  // WM_SETFOCUS came, its control not heard yet
   std::vector<Accelerator> accelerators_;
   HWND tooltipWindow_ = nullptr;  // owned
   int fixedSize_ = 0;             // 1: no sizing border

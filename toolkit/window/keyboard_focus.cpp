@@ -183,8 +183,10 @@ void InputRouter::MoveFocusByKeyboard(WindowRef self, ControlRef next) {
   TakeKeyboardFocus(self, true);
 }
 
-void InputRouter::AnnounceFocus(HWND window) const {
-  if (GetFocus() == window && !focused_.Empty()) NotifyControlEvent(focused_, EVENT_OBJECT_FOCUS);
+void InputRouter::AnnounceFocus(HWND window) {
+  if (GetFocus() != window || focused_.Empty()) return;
+  focusAnnouncePending_ = false;
+  NotifyControlEvent(focused_, EVENT_OBJECT_FOCUS);
 }
 
 void InputRouter::ClickFromClient(HWND window, ControlRef control) {
@@ -296,7 +298,12 @@ void InputRouter::AfterActivate(HWND window, WPARAM wParam) {
   if (child != nullptr && IsChild(window, child) && IsWindowVisible(child) && IsWindowEnabled(child)) SetFocus(child);
 }
 
-void InputRouter::OnSetFocus(HWND window) { AnnounceFocus(window); }
+void InputRouter::OnSetFocus(HWND) { focusAnnouncePending_ = true; }
+
+void InputRouter::AfterSetFocus(HWND window) {
+  // Heard already if the focus moved to a control meanwhile.
+  if (focusAnnouncePending_) AnnounceFocus(window);
+}
 
 void InputRouter::OnKillFocus(HWND window, HWND gaining) {
   // Only a real child window of this one takes the focus from its drawn

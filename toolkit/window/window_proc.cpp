@@ -53,6 +53,7 @@ const Ex_Window::DispatchRow Ex_Window::kDispatch[] = {
     {WM_TK_GETKEYCOLOUR, &Ex_Window::OnToolkitMessage},
     {WM_GETOBJECT, &Ex_Window::OnGetObjectMessage},
     {WM_TK_ACCESSIBLEACTION, &Ex_Window::OnAccessibleActionMessage},
+    {WM_TK_ANNOUNCEFOCUS, &Ex_Window::OnAnnounceFocusMessage},
 };
 
 LRESULT Ex_Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -284,10 +285,14 @@ LRESULT Ex_Window::OnActivateMessage(const Message& m) {
 }
 
 LRESULT Ex_Window::OnSetFocusMessage(const Message& m) {
-  const WindowRef self(m.window, this);
-  const LRESULT result = DefaultProcessing(m);
-  if (self.Resolve() != nullptr) input_.OnSetFocus(m.window);
-  return result;
+  input_.OnSetFocus(m.window);
+  PostMessageA(m.window, WM_TK_ANNOUNCEFOCUS, 0, 0);
+  return DefaultProcessing(m);
+}
+
+LRESULT Ex_Window::OnAnnounceFocusMessage(const Message& m) {
+  input_.AfterSetFocus(m.window);
+  return 0;
 }
 
 LRESULT Ex_Window::OnKillFocusMessage(const Message& m) {

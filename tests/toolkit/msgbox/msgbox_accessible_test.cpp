@@ -1,6 +1,7 @@
 // The message box as a screen reader meets it: announced as an alert when
-// it comes up, its message readable as its object's description under its
-// title, its buttons as push buttons with the default one focused.
+// it comes up, then its default button heard as focused; read as a dialog
+// with its message as its description under its title, its buttons as push
+// buttons with the default one focused and marked default.
 #include <oleacc.h>
 
 #include <string>
@@ -16,15 +17,20 @@ namespace {
 // Not the import library's (see the toolkit's accessible_object.h).
 constexpr GUID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-struct Alert {
+struct Heard {
+  DWORD event;
   HWND window;
   LONG object;
   LONG child;
 };
-std::vector<Alert> alerts;
+std::vector<Heard> heard;
 
-void CALLBACK ListenForAlerts(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
-  if (event == EVENT_SYSTEM_ALERT) alerts.push_back({window, object, child});
+void CALLBACK ListenForAlertsAndFocus(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                                      DWORD) {
+  // The focus events of the controls, not the system's own for windows.
+  if (event == EVENT_SYSTEM_ALERT || (event == EVENT_OBJECT_FOCUS && child != CHILDID_SELF)) {
+    heard.push_back({event, window, object, child});
+  }
 }
 
 VARIANT Id(long id) {
@@ -52,12 +58,13 @@ long Number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*), IA
 TEST_F(MsgBox, IsAnnouncedAsAnAlertAndReadWithItsMessageAndButtons) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   HWND owner = PlainOwner();
-  alerts.clear();
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, ListenForAlerts,
+  heard.clear();
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, ListenForAlertsAndFocus,
                                              GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
   HWND shown = nullptr;
   std::string name, description;
+  long role = 0;
   struct Child {
     long role;
     std::string name;
@@ -70,6 +77,7 @@ TEST_F(MsgBox, IsAnnouncedAsAnAlertAndReadWithItsMessageAndButtons) {
     if (AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
                                    reinterpret_cast<void**>(object.Put())) == S_OK) {
       name = Text(&IAccessible::get_accName, object.get(), CHILDID_SELF);
+      role = Number(&IAccessible::get_accRole, object.get(), CHILDID_SELF);
       description = Text(&IAccessible::get_accDescription, object.get(), CHILDID_SELF);
       LONG count = 0;
       object->get_accChildCount(&count);
@@ -87,10 +95,18 @@ TEST_F(MsgBox, IsAnnouncedAsAnAlertAndReadWithItsMessageAndButtons) {
   UnhookWinEvent(hook);
   CoUninitialize();
 
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].window, shown);
-  EXPECT_EQ(alerts[0].object, OBJID_CLIENT);
-  EXPECT_EQ(alerts[0].child, CHILDID_SELF);
+  // The alert as the box comes up, then its default button "否" (child 2,
+  // after the caption's close button) heard as focused.
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].event, static_cast<DWORD>(EVENT_SYSTEM_ALERT));
+  EXPECT_EQ(heard[0].window, shown);
+  EXPECT_EQ(heard[0].object, OBJID_CLIENT);
+  EXPECT_EQ(heard[0].child, CHILDID_SELF);
+  EXPECT_EQ(heard[1].event, static_cast<DWORD>(EVENT_OBJECT_FOCUS));
+  EXPECT_EQ(heard[1].window, shown);
+  EXPECT_EQ(heard[1].object, OBJID_CLIENT);
+  EXPECT_EQ(heard[1].child, 2);
+  EXPECT_EQ(role, ROLE_SYSTEM_DIALOG);
   EXPECT_EQ(name, "询问:");
   EXPECT_EQ(description, "确定？");
   // Its buttons are push buttons, in z-order: the caption's close button,
@@ -99,9 +115,10 @@ TEST_F(MsgBox, IsAnnouncedAsAnAlertAndReadWithItsMessageAndButtons) {
   std::vector<std::string> buttons;
   for (const Child& c : children) {
     if (c.role != ROLE_SYSTEM_PUSHBUTTON) continue;
-    buttons.push_back(c.name + ((c.state & STATE_SYSTEM_FOCUSED) != 0 ? " (focused)" : ""));
+    buttons.push_back(c.name + ((c.state & STATE_SYSTEM_FOCUSED) != 0 ? " (focused)" : "") +
+                      ((c.state & STATE_SYSTEM_DEFAULT) != 0 ? " (default)" : ""));
   }
-  EXPECT_EQ(buttons, (std::vector<std::string>{"关闭", "否 (focused)", "是"}));
+  EXPECT_EQ(buttons, (std::vector<std::string>{"关闭", "否 (focused) (default)", "是"}));
   ASSERT_FALSE(children.empty());
   EXPECT_EQ(children.back().role, ROLE_SYSTEM_STATICTEXT);
   EXPECT_EQ(children.back().name, "确定？");
