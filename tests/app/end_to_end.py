@@ -144,6 +144,9 @@ def main():
     keyed = costume(2, 203, 83)  # a 神枪手(男) costume, for the road by keys
     keys_path = os.path.join(work, "keys.img")
     open(keys_path, "wb").write(keyed)
+    # Not a costume: refused on the road by keys.
+    refused_path = os.path.join(work, "notes.img")
+    open(refused_path, "wb").write(b"not an IMG file at all, only notes\r\n" * 4)
     not_img = os.path.join(work, "notes.img")
     open(not_img, "wb").write(b"NeoplePack_Bill\0" + bytes(64))
 
@@ -380,11 +383,37 @@ def main():
         wait_still(MAIN_CONTROLS, "the main window")
         # The pointer enters the window once it is up: that gives it the keys.
         point(PARK)
-        key("Tab", "Tab", "Return")
+        key("Tab", "Tab")
+        wait_still(PATH_BOX, "the path box")
+        path_before = pixels(PATH_BOX)
+        key("Return")
         wait_ready(DIALOG_TITLE)
 
-        step = "by keys: a path typed into the dialog and Enter fill the path box"
-        path_before = pixels(PATH_BOX)
+        # Escape cancels the dialog; the focus is back on browse, so Enter
+        # opens it again at once, without a click.
+        step = "by keys: Escape cancels the dialog, Enter on browse opens it again"
+        press_on(DIALOG_TITLE, "Escape")
+        wait_gone(DIALOG_TITLE)
+        point(PARK)
+        key("Return")
+
+        step = "by keys: a file that is no costume typed in is refused; Enter closes the refusal"
+        x, y, w, h = geometry(wait_ready(DIALOG_TITLE))
+        point((x + w // 2, y + h // 3))
+        run("xdotool", "type", "--delay", "50", windows_path(refused_path))
+        key("Return")
+        wait_gone(DIALOG_TITLE)
+        expect_box("error", step)
+        press_on(BOX_TITLE, "Return")
+        wait_gone(BOX_TITLE)
+        point(PARK)
+        wait_still(PATH_BOX, "the path box")
+        if pixels(PATH_BOX) != path_before:
+            shot(os.path.join(work, "refused.png"))
+            raise Failed("the path box changed for a refused file")
+
+        step = "by keys: Enter on browse at once; a path typed into the dialog and Enter fill the path box"
+        key("Return")
         x, y, w, h = geometry(wait_ready(DIALOG_TITLE))
         point((x + w // 2, y + h // 3))
         run("xdotool", "type", "--delay", "50", windows_path(keys_path))
