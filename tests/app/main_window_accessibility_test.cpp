@@ -2,8 +2,9 @@
 // accessible tree walked by a second program (accessible_walk) through
 // AccessibleObjectFromWindow and AccessibleChildren, compared with a table
 // (role, name, value, state, place) at start and after a costume was
-// accepted; the default actions of the browse button (the dialog opens)
-// and of the disabled generate button (nothing happens) asked from there.
+// accepted; the default actions of the browse button (the dialog opens),
+// of the disabled generate button (nothing happens) and of the link strip
+// and its captions (the one in view opens its link) asked from there.
 #include <oleacc.h>
 
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "app/link_ticker.h"
 #include "accessible_client.h"
 #include "program_fixture.h"
+#include "tests/support/import_hook.h"
 #include "tests/support/scratch_folder.h"
 
 namespace tvtest {
@@ -91,6 +93,7 @@ void ExpectTree(const std::vector<std::string>& expected, const std::vector<std:
 // Child ids of the window's object, 1-based in the table's order.
 constexpr int kBrowseChild = 6;
 constexpr int kGenerateChild = 7;
+constexpr int kLinkStripChild = 10;
 
 TEST(MainWindowFromAScreenReader, AtStartReadsEveryControlWithTheGenerateButtonUnavailable) {
   // The window itself has the keyboard focus, none of its controls. The
@@ -129,6 +132,47 @@ TEST(MainWindowFromAScreenReader, TheBrowseButtonsDefaultActionOpensTheDialogAnd
   // generate button can be used.
   const auto [seen, strip] = WalkWhileStripRests();
   ExpectTree(Tree(kFocusable, path, STATE_SYSTEM_FOCUSED, kFocusable, "鬼剑士(男)", strip), seen);
+}
+
+std::vector<std::string>& Opened() {
+  static std::vector<std::string> opened;
+  return opened;
+}
+HINSTANCE WINAPI RecordOpen(HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, INT) {
+  Opened().emplace_back(file != nullptr ? file : "");
+  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+TEST(MainWindowFromAScreenReader, TheLinkStripAndItsCaptionInViewOpenItsLinkOthersAreRefused) {
+  const ImportHook hook("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&RecordOpen));
+  ASSERT_TRUE(hook.Installed());
+  // The captions are the strip's children, in the order of its windows;
+  // asked while the strip rests on one caption (asked again if it moved on).
+  const HWND viewport = FormControl(app::main_form::TickerViewport).Handle();
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    Opened().clear();
+    form::Control* shown = Program().CaptionInView();
+    ASSERT_NE(shown, nullptr);
+    int place = 0;
+    int inView = 0;
+    int outOfView = 0;
+    for (HWND child = GetWindow(viewport, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(child)) continue;
+      ++place;
+      (child == shown->Handle() ? inView : outOfView) = place;
+    }
+    ASSERT_TRUE(inView != 0 && outOfView != 0);
+    const std::string strip = std::to_string(kLinkStripChild);
+    const std::vector<std::string> answers = RunWalker("do " + strip + " " + strip + "." + std::to_string(inView) +
+                                                       " " + strip + "." + std::to_string(outOfView));
+    FlushMessages();
+    if (Program().CaptionInView() != shown) continue;
+    EXPECT_EQ(answers, (std::vector<std::string>{"0", "0", "80070005"}));
+    const std::string link = app::TickerLinkOf(*shown);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{link, link}));
+    return;
+  }
+  FAIL() << "the strip never rested through a walk";
 }
 
 }  // namespace

@@ -293,8 +293,9 @@ void InputRouter::OnActivate(HWND window, WPARAM wParam) {
 }
 
 void InputRouter::AfterActivate(HWND window, WPARAM wParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) return;
   const HWND child = std::exchange(focusedChild_, nullptr);
-  if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam) != 0) return;  // minimised: no focus
+  if (HIWORD(wParam) != 0) return;  // minimised: no focus
   if (child != nullptr && IsChild(window, child) && IsWindowVisible(child) && IsWindowEnabled(child)) SetFocus(child);
 }
 

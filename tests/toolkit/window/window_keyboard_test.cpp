@@ -235,6 +235,15 @@ TEST_F(WindowInput, ActivationLeaveAndFocusLossRepaintTheFocusedControl) {
   SendMessageA(handle, WM_KILLFOCUS, reinterpret_cast<WPARAM>(child), 0);
   EXPECT_TRUE(Log().Matches({{"button", "WM_PAINT", tk::PaintFocusLost}}));
   EXPECT_EQ(window.FocusedPosition(), 0);
+
+  // A real child window that had the keyboard focus when the window went
+  // inactive has it again when the window is active again.
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  SendMessageA(handle, WM_ACTIVATE, WA_INACTIVE, 0);
+  SetFocus(handle);
+  SendMessageA(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(GetFocus(), child);
   DestroyWindow(other);
 }
 
