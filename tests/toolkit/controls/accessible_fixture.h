@@ -15,21 +15,11 @@
 #include "toolkit/core/handles.h"
 #include "toolkit/core/text.h"
 #include "toolkit/window/window_accessible.h"
+#include "tests/support/msaa.h"
 #include "tests/support/pump.h"
 #include "tests/toolkit/window/window_fixture.h"
 
 namespace tvtest {
-
-// Not the import library's (see the toolkit's accessible_object.h).
-inline constexpr GUID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-
-inline VARIANT Id(long id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
 
 // The answers of one object about itself or one of its children.
 struct Answer {

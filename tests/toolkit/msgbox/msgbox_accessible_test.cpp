@@ -10,12 +10,10 @@
 #include "msgbox_behaviour_fixture.h"
 #include "toolkit/core/handles.h"
 #include "toolkit/core/text.h"
+#include "tests/support/msaa.h"
 
 namespace tvtest {
 namespace {
-
-// Not the import library's (see the toolkit's accessible_object.h).
-constexpr GUID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 struct Heard {
   DWORD event;
@@ -31,14 +29,6 @@ void CALLBACK ListenForAlertsAndFocus(HWINEVENTHOOK, DWORD event, HWND window, L
   if (event == EVENT_SYSTEM_ALERT || (event == EVENT_OBJECT_FOCUS && child != CHILDID_SELF)) {
     heard.push_back({event, window, object, child});
   }
-}
-
-VARIANT Id(long id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
 }
 
 std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object, long id) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/msaa.h"
 #include "tests/support/pump.h"
 #include "toolkit/core/handles.h"
 #include "toolkit/window/input_gate.h"
@@ -18,17 +19,6 @@
 
 namespace tvtest {
 namespace {
-
-// Not the import library's (see the toolkit's accessible_object.h).
-constexpr GUID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-
-VARIANT Id(long id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
 
 tk::ComPtr<IAccessible> ClientObject(HWND window) {
   tk::ComPtr<IAccessible> object;
