@@ -84,8 +84,11 @@ class Listener {
     return road;
   }
   // Answers the listener's questions until it has heard nothing new for a
-  // while: it asks each event's object right away, from its own process.
+  // while: it asks each event's object right away, from its own process
+  // (under the emulator every step of it takes several times as long).
   void Settle() const {
+    char emulated[8] = {};
+    const int quietSteps = GetEnvironmentVariableA("TV_EMULATED", emulated, sizeof emulated) > 0 ? 30 : 8;
     size_t seen = Lines().size();
     int quiet = 0;
     WaitUntil(
@@ -94,9 +97,9 @@ class Listener {
           const size_t now = Lines().size();
           quiet = now == seen ? quiet + 1 : 0;
           seen = now;
-          return quiet >= 8;
+          return quiet >= quietSteps;
         },
-        10000);
+        30000);
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "toolkit/window/accessible_object.h"
+#include "toolkit/window/reading_order.h"
 
 namespace tk::accessible {
 
@@ -59,26 +60,17 @@ RECT ScreenRectOfChild(HWND window, const Child& c) {
   return r;
 }
 
-// The children in the order Tab takes them, the ones Tab skips among them:
-// drawn controls in the order they were laid, each real child window before
-// the first drawn control below it or right of it on its line.
-std::vector<Placed> ReadingOrder(HWND window, const std::vector<Child>& children) {
-  std::vector<Placed> drawn;
-  std::vector<Placed> real;
+// The children in reading order (reading_order.h), the ones Tab skips
+// among them.
+std::vector<Placed> InReadingOrder(HWND window, const std::vector<Child>& children) {
+  std::vector<Placed> all;
+  std::vector<PlacedChild> placed;
   for (size_t i = 0; i < children.size(); ++i) {
-    const Placed p{static_cast<long>(i + 1), ScreenRectOfChild(window, children[i])};
-    (children[i].serial != 0 ? drawn : real).push_back(p);
+    all.push_back({static_cast<long>(i + 1), ScreenRectOfChild(window, children[i])});
+    placed.push_back({children[i].serial != 0, all.back().onScreen.top, all.back().onScreen.left});
   }
-  const auto before = [](const Placed& a, const Placed& b) {
-    return a.onScreen.top != b.onScreen.top ? a.onScreen.top < b.onScreen.top : a.onScreen.left < b.onScreen.left;
-  };
-  std::stable_sort(real.begin(), real.end(), before);
-  std::vector<Placed> order = drawn;
-  for (const Placed& r : real) {
-    auto at = order.begin();
-    while (at != order.end() && !(children[static_cast<size_t>(at->id - 1)].serial != 0 && before(r, *at))) ++at;
-    order.insert(at, r);
-  }
+  std::vector<Placed> order;
+  for (const size_t i : ReadingOrder(placed)) order.push_back(all[i]);
   return order;
 }
 
@@ -137,7 +129,7 @@ HRESULT STDMETHODCALLTYPE Object::accNavigate(LONG direction, VARIANT start, VAR
     return result;
   }
   const std::vector<Child> children = ChildrenOf(window_);
-  const std::vector<Placed> order = ReadingOrder(window_, children);
+  const std::vector<Placed> order = InReadingOrder(window_, children);
   const long count = static_cast<long>(order.size());
   long next = 0;
   if (IsSelf(start)) {

@@ -7,6 +7,7 @@
 
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/input_routing.h"
+#include "toolkit/window/reading_order.h"
 #include "toolkit/window/window_accessible.h"
 
 namespace tk {
@@ -79,10 +80,6 @@ std::vector<InputRouter::TabStop> InputRouter::TabStops() const {
                        static_cast<LONG>(c.rect.X)});
     }
   }
-  // The real child windows that take Tab go in reading order among the
-  // drawn controls (whose order is the one they were laid in): each before
-  // the first drawn control below it, or right of it on its line.
-  std::vector<TabStop> children;
   for (HWND child = GetWindow(entry->handle, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     if (!IsWindowVisible(child) || !IsWindowEnabled(child) ||
         (GetWindowLongPtrA(child, GWL_STYLE) & WS_TABSTOP) == 0) {
@@ -91,18 +88,13 @@ std::vector<InputRouter::TabStop> InputRouter::TabStops() const {
     RECT r{};
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, entry->handle, reinterpret_cast<POINT*>(&r), 2);
-    children.push_back({{}, child, r.top, r.left});
+    stops.push_back({{}, child, r.top, r.left});
   }
-  const auto before = [](const TabStop& a, const TabStop& b) {
-    return a.top != b.top ? a.top < b.top : a.left < b.left;
-  };
-  std::stable_sort(children.begin(), children.end(), before);
-  for (const TabStop& child : children) {
-    const auto at = std::find_if(stops.begin(), stops.end(),
-                                 [&](const TabStop& s) { return s.child == nullptr && before(child, s); });
-    stops.insert(at, child);
-  }
-  return stops;
+  std::vector<PlacedChild> placed;
+  for (const TabStop& s : stops) placed.push_back({s.child == nullptr, s.top, s.left});
+  std::vector<TabStop> ordered;
+  for (const size_t i : ReadingOrder(placed)) ordered.push_back(stops[i]);
+  return ordered;
 }
 
 void InputRouter::OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
