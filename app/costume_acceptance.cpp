@@ -31,6 +31,14 @@ void ChooseClassOf(const FilePath& path) {
   }
 }
 
+// The open-file dialog of the running program's main form; null when there
+// is none.
+form::FileDialog* CostumeDialog() {
+  Program* program = Program::Current();
+  form::Form* mainForm = program != nullptr ? program->MainForm() : nullptr;
+  return mainForm != nullptr ? mainForm->FindFileDialog(main_form::CostumeDialog) : nullptr;
+}
+
 }  // namespace
 
 void AcceptCostumeFile(const FilePath& path) {
@@ -45,8 +53,7 @@ void AcceptCostumeFile(const FilePath& path) {
 
 void RunBrowsePath() {
   Program* program = Program::Current();
-  form::Form* mainForm = program != nullptr ? program->MainForm() : nullptr;
-  form::FileDialog* dialog = mainForm != nullptr ? mainForm->FindFileDialog(main_form::CostumeDialog) : nullptr;
+  form::FileDialog* dialog = CostumeDialog();
   if (dialog == nullptr) return;
   bool chosen = false;
   {
@@ -55,12 +62,14 @@ void RunBrowsePath() {
     const tk::ModalHold hold(program->MainWindowHandle());
     chosen = dialog->Open(program->MainWindowHandle());
   }
-  if (!chosen) return;
+  // The dialog's loop (and the refusal's below) may have seen the program
+  // end: the dialog is found again after each.
+  if (!chosen || (dialog = CostumeDialog()) == nullptr) return;
   const FilePath path = dialog->FilePath();
   if (!CostumeHeaderTest(path)) {
     RefuseAsNotImg();
     // The refused name is not offered again next time.
-    dialog->FilePath(L"");
+    if (form::FileDialog* again = CostumeDialog()) again->FilePath(L"");
     return;
   }
   AcceptCostumeFile(path);

@@ -6,10 +6,9 @@
 
 #include "app/link_ticker.h"
 #include "app/main_form_design.h"
-#include "app/main_window.h"
 #include "app/program.h"
 #include "form/form.h"
-#include "toolkit/window/window_accessible.h"
+#include "toolkit/window/child_window_access.h"
 
 namespace app {
 namespace {
@@ -37,8 +36,9 @@ std::string StripLink(HWND) {
   form::Control* shown = CaptionShown();
   return shown != nullptr ? TickerLinkOf(*shown) : std::string();
 }
-void OpenStripCaption(HWND viewport) {
-  if (form::Control* strip = FormControlOf(viewport)) OnLinkStripPressed(*strip);
+HWND StripActsOn(HWND) {
+  form::Control* shown = CaptionShown();
+  return shown != nullptr ? shown->Handle() : nullptr;
 }
 
 // ---- one caption: read everywhere, but only the one shown is in view ----
@@ -59,7 +59,7 @@ constexpr tk::ChildWindowAccess kLogo{.role = ROLE_SYSTEM_GRAPHIC, .name = "х╛ох
 constexpr tk::ChildWindowAccess kStrip{.role = ROLE_SYSTEM_LINK,
                                        .nameOf = &StripName,
                                        .valueOf = &StripLink,
-                                       .action = &OpenStripCaption,
+                                       .actsOn = &StripActsOn,
                                        .actionName = kJumpAction};
 constexpr tk::ChildWindowAccess kCaption{.role = ROLE_SYSTEM_LINK,
                                          .valueOf = &CaptionLink,

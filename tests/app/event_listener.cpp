@@ -6,6 +6,10 @@
 // window class of the event's top-level window and its own, and the child id:
 //   focus<TAB>top class<TAB>class<TAB>child<TAB>role<TAB>name
 //   alert<TAB>top class<TAB>class<TAB>child<TAB>name<TAB>description
+// and for the test's own marker event (kMarkEvent, the first of the
+// applications' own event numbers), raised after a step: mark<TAB>child.
+// Events are told in the order they were raised, so once a marker is told,
+// everything raised before it is.
 // The first line is "ready" once the hook is in place. Runs until its
 // thread gets WM_QUIT. Exits 0, or 2 on a usage or COM error.
 #include <windows.h>
@@ -24,6 +28,8 @@ namespace {
 constexpr GUID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 std::FILE* out = nullptr;
+
+constexpr DWORD kMarkEvent = 0xA000;
 
 std::string Gbk(BSTR text) {
   if (text == nullptr) return {};
@@ -48,6 +54,11 @@ std::string ClassOf(HWND window) {
 }
 
 void Describe(DWORD event, HWND window, LONG object, LONG child) {
+  if (event == kMarkEvent) {
+    std::fprintf(out, "mark\t%ld\n", static_cast<long>(child));
+    std::fflush(out);
+    return;
+  }
   const std::string where = ClassOf(GetAncestor(window, GA_ROOT)) + "\t" + ClassOf(window) + "\t" + std::to_string(child);
   IAccessible* accessible = nullptr;
   VARIANT which;
@@ -117,11 +128,14 @@ int main() {
       SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, Heard, process, 0, WINEVENT_OUTOFCONTEXT);
   const HWINEVENTHOOK focus =
       SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, Heard, process, 0, WINEVENT_OUTOFCONTEXT);
-  if (alerts == nullptr || focus == nullptr) return 2;
+  const HWINEVENTHOOK marks =
+      SetWinEventHook(kMarkEvent, kMarkEvent, nullptr, Heard, process, 0, WINEVENT_OUTOFCONTEXT);
+  if (alerts == nullptr || focus == nullptr || marks == nullptr) return 2;
   std::fputs("ready\n", out);
   std::fflush(out);
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  UnhookWinEvent(marks);
   UnhookWinEvent(focus);
   UnhookWinEvent(alerts);
   std::fclose(out);

@@ -77,7 +77,7 @@ std::vector<std::string> Tree(long windowState, const std::string& path, long pa
       Row(1, ROLE_SYSTEM_PUSHBUTTON, "选择Img文件", "", kFocusable, At(315, 29, 97, 20)),
       Row(1, ROLE_SYSTEM_PUSHBUTTON, "生成无时装补丁(Kb级)", "", generateState, At(105, 56, 307, 20)),
       Row(1, ROLE_SYSTEM_LINK, "收听[Tarnwick]微博", kContactUrl, kFocusable, At(282, 83, 130, 16)),
-      Row(1, ROLE_SYSTEM_COMBOBOX, "职业", className, kFocusable, At(10, 56, 92, 20)),
+      Row(1, ROLE_SYSTEM_COMBOBOX, "职业", className, kFocusable | STATE_SYSTEM_COLLAPSED, At(10, 56, 92, 20)),
       Row(1, ROLE_SYSTEM_LINK, strip.caption, strip.link, kFocusable, At(11, 83, 245, 14)),
       Row(1, ROLE_SYSTEM_GRAPHIC, "微博标志", "", 0, At(264, 83, 17, 17)),
   };

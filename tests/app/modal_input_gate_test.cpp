@@ -121,12 +121,13 @@ class ModalInputGate : public ::testing::Test {
 const std::vector<std::string> kAllRefused(kActions.size(), kRefused);
 
 // A real click on the control that brings up the script's first modal
-// window; clicked again while none has come up (the first click after
-// start-up may only wake the window).
+// window; clicked again only while none has come up (the first click after
+// start-up may only wake the window), never while one is up.
 void ClickUntilAModalComesUp(const tk::Ex_Control& control, const ModalScript& script) {
-  for (int attempt = 0; attempt < 3 && script.Seen().empty(); ++attempt) {
+  const auto cameUp = [&] { return !script.Seen().empty() || ModalScript::AnyOpen(); };
+  for (int attempt = 0; attempt < 3 && !cameUp(); ++attempt) {
     RealClick(CentreOf(control));
-    WaitUntil([&] { return !script.Seen().empty() || ModalScript::AnyOpen(); }, 3000);
+    WaitUntil(cameUp, 3000);
   }
 }
 

@@ -23,6 +23,9 @@ namespace {
 
 ::testing::Environment* const kProgram = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
 
+// The listener's marker: the first of the applications' own event numbers.
+constexpr DWORD kMarkEvent = 0xA000;
+
 // The listener program on this process, for the life of the object.
 class Listener {
  public:
@@ -40,7 +43,9 @@ class Listener {
   ~Listener() {
     if (process_.hProcess == nullptr) return;
     PostThreadMessageA(process_.dwThreadId, WM_QUIT, 0, 0);
-    WaitUntil([&] { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }, 10000);
+    if (!WaitUntil([&] { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }, 10000)) {
+      TerminateProcess(process_.hProcess, 1);
+    }
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
   }
@@ -56,16 +61,11 @@ class Listener {
   }
   // Until the listener hears this process: a process learns of a new hook
   // only at some later call to the system, and what it raised before is
-  // lost. A probe on the window itself is raised until one is heard; what
-  // came before is not the road's.
+  // lost. Markers are raised until one is told; what came before is not
+  // the road's.
   void Connect(HWND window) {
-    WaitUntil(
-        [&] {
-          NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, CHILDID_SELF);
-          Settle();
-          return Lines().size() > 1;
-        },
-        20000);
+    window_ = window;
+    WaitUntil([&] { return Mark(2000); }, 20000);
     start_ = Lines().size();
   }
   // What was heard on the road: the lines since Connect, without the
@@ -79,33 +79,38 @@ class Listener {
       const bool dialog = line.find("\t#32770\t") != std::string::npos;
       const bool window = line.rfind("focus\tTvForm\tTvForm\t0\t", 0) == 0 ||
                           line.rfind("focus\tEx_DirectUI\tEx_DirectUI\t0\t", 0) == 0;
-      if (!dialog && !window) road.push_back(line);
+      const bool mark = line.rfind("mark\t", 0) == 0;
+      if (!dialog && !window && !mark) road.push_back(line);
     }
     return road;
   }
-  // Answers the listener's questions until it has heard nothing new for a
-  // while: it asks each event's object right away, from its own process
-  // (under the emulator every step of it takes several times as long).
-  void Settle() const {
-    char emulated[8] = {};
-    const int quietSteps = GetEnvironmentVariableA("TV_EMULATED", emulated, sizeof emulated) > 0 ? 30 : 8;
-    size_t seen = Lines().size();
-    int quiet = 0;
-    WaitUntil(
-        [&] {
-          PumpFor(50);
-          const size_t now = Lines().size();
-          quiet = now == seen ? quiet + 1 : 0;
-          seen = now;
-          return quiet >= quietSteps;
-        },
-        30000);
+  // Until the listener has told everything raised so far, answering its
+  // questions meanwhile: this thread's queue first (a focus is told from
+  // it), then a marker, which it tells after everything before it.
+  void Settle() {
+    FlushMessages();
+    EXPECT_TRUE(Mark(30000)) << "the listener did not catch up";
   }
 
  private:
+  // Raises the next marker and waits until the listener has told it.
+  bool Mark(DWORD timeoutMs) {
+    const LONG mark = ++marks_;
+    NotifyWinEvent(kMarkEvent, window_, OBJID_CLIENT, mark);
+    const std::string told = "mark\t" + std::to_string(mark);
+    return WaitUntil(
+        [&] {
+          const std::vector<std::string> lines = Lines();
+          return std::find(lines.begin(), lines.end(), told) != lines.end();
+        },
+        timeoutMs);
+  }
+
   ScratchFolder folder_;
   std::string out_ = folder_.File("heard.txt");
   PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+  LONG marks_ = 0;
   size_t start_ = 0;
 };
 

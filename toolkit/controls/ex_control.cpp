@@ -106,12 +106,17 @@ int Ex_Control::Visible(std::optional<int> flag) {
   const LONG childId = AccessibleChildId(self);
   entry->visible = *flag != 0 ? 1 : 0;
   // Both notices are forced: a control hears that it was hidden.
+  // The children after it have other ids now: screen readers read them again.
   if (*flag != 0) {
-    if (!wasVisible) NotifyControlEvent(self, EVENT_OBJECT_SHOW);
+    if (!wasVisible) {
+      NotifyControlEvent(self, EVENT_OBJECT_SHOW);
+      NotifyClientEvent(self.Window(), EVENT_OBJECT_REORDER, CHILDID_SELF);
+    }
     SendToControl(self, MSG_SHOWN, 0, 0, 1, 1);
     Redraw();
   } else {
     NotifyClientEvent(self.Window(), EVENT_OBJECT_HIDE, childId);
+    NotifyClientEvent(self.Window(), EVENT_OBJECT_REORDER, CHILDID_SELF);
     SendToControl(self, MSG_HIDDEN, 0, 0, 1, 1);
     if ((entry = self.Resolve()) != nullptr) RedrawArea(self.WindowIndex(), entry->rect, true);
   }

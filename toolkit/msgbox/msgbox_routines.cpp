@@ -103,6 +103,7 @@ void MsgBoxResize(HWND window, int width, int height) {
 int MsgBoxClick(HWND window, int controlId, DrawnControl*, int kind) {
   if (kind == KindCaptionButton) {
     // The caption button's own click closes the window.
+    MarkClosing(window);
     ReleaseOwner();
   } else if (kind == KindPushButton) {
     if (const std::optional<int> code = ResultOf(window, controlId)) SharedMsgBox().result = *code;

@@ -1,8 +1,9 @@
 // Default actions and taking the focus on a client's request. Neither runs
-// inside the client's call: both are posted to the top-level window
-// (WM_TK_ACCESSIBLEACTION), which asks the input gate again and clicks,
-// focuses or acts afterwards. Refused now (the window takes no input, the
-// control is disabled, the child is out of view) is an error to the client.
+// inside the client's call: both are posted to the skinned window that
+// holds the control or child (WM_TK_ACCESSIBLEACTION), which asks the input
+// gate again and clicks, focuses or acts afterwards. Refused now (the
+// window takes no input, the control is disabled or hidden, the child is
+// out of view) is an error to the client.
 #include "toolkit/window/accessible_object.h"
 #include "toolkit/window/input_gate.h"
 
@@ -17,13 +18,29 @@ bool HasDefaultAction(int kind) {
   return kind == KindCaptionButton || kind == KindPushButton || kind == KindLinkLabel;
 }
 
-HRESULT PostAction(HWND window, WPARAM wParam, LPARAM lParam) {
-  const HWND root = GetAncestor(window, GA_ROOT);
-  return PostMessageA(root != nullptr ? root : window, WM_TK_ACCESSIBLEACTION, wParam, lParam) ? S_OK : E_FAIL;
+bool HasDefaultAction(const ChildWindowAccess* access) {
+  return access != nullptr && (access->action != nullptr || access->actsOn != nullptr);
+}
+
+// The skinned window a real child window lies in; null when there is none.
+HWND SkinnedAncestorOf(HWND child) {
+  for (HWND above = GetAncestor(child, GA_PARENT); above != nullptr && above != GetDesktopWindow();
+       above = GetAncestor(above, GA_PARENT)) {
+    if (FindWindowIndex(above) > 0) return above;
+  }
+  return nullptr;
+}
+
+HRESULT Post(HWND window, WPARAM wParam, LPARAM lParam) {
+  return window != nullptr && PostMessageA(window, WM_TK_ACCESSIBLEACTION, wParam, lParam) ? S_OK : E_FAIL;
 }
 
 HRESULT PostForControl(HWND window, ControlSerial serial, LPARAM flags) {
-  return PostAction(window, static_cast<WPARAM>(serial & 0xFFFFFFFFu), static_cast<LPARAM>(serial >> 32) | flags);
+  return Post(window, static_cast<WPARAM>(serial & 0xFFFFFFFFu), static_cast<LPARAM>(serial >> 32) | flags);
+}
+
+HRESULT PostForChild(HWND child, LPARAM flags) {
+  return Post(SkinnedAncestorOf(child), reinterpret_cast<WPARAM>(child), AccessibleChildWindowFlag | flags);
 }
 
 }  // namespace
@@ -32,7 +49,7 @@ HRESULT STDMETHODCALLTYPE Object::get_accDefaultAction(VARIANT child, BSTR* acti
   return Forward(child, action, &Object::get_accDefaultAction, [&]() -> HRESULT {
     if (target_ == Target::ChildWindow) {
       const ChildWindowAccess* access = ChildWindowAccessOf(window_);
-      if (access == nullptr || access->action == nullptr) return DISP_E_MEMBERNOTFOUND;
+      if (!HasDefaultAction(access)) return DISP_E_MEMBERNOTFOUND;
       *action = MakeBstr(access->actionName);
       return S_OK;
     }
@@ -56,11 +73,16 @@ HRESULT Object::ForwardAction(const VARIANT& child, Method method, Args... args)
 HRESULT STDMETHODCALLTYPE Object::accSelect(LONG flags, VARIANT child) {
   if (!Alive()) return CO_E_OBJNOTCONNECTED;
   if (!IsSelf(child)) return ForwardAction(child, &Object::accSelect, flags);
-  if ((flags & SELFLAG_TAKEFOCUS) == 0 || target_ != Target::Control) return DISP_E_MEMBERNOTFOUND;
+  if ((flags & SELFLAG_TAKEFOCUS) == 0 || target_ == Target::SkinnedWindow) return DISP_E_MEMBERNOTFOUND;
+  // Focusing paints and calls the application's routines: posted, like a
+  // default action.
+  if (target_ == Target::ChildWindow) {
+    if ((GetWindowLongPtrA(window_, GWL_STYLE) & WS_TABSTOP) == 0) return DISP_E_MEMBERNOTFOUND;
+    if (!IsWindowVisible(window_) || !InView() || !TakesInput(window_)) return AccessibleActionRefused;
+    return PostForChild(window_, AccessibleFocusFlag);
+  }
   const ControlEntry* entry = Control();
   if (entry->focusable == 0) return DISP_E_MEMBERNOTFOUND;
-  // Focusing paints and calls the application's focus routine: posted, like
-  // a default action.
   if (entry->visible == 0 || entry->control->State().disabled != 0 || !TakesInput(window_)) {
     return AccessibleActionRefused;
   }
@@ -72,9 +94,13 @@ HRESULT STDMETHODCALLTYPE Object::accDoDefaultAction(VARIANT child) {
   if (!IsSelf(child)) return ForwardAction(child, &Object::accDoDefaultAction);
   if (target_ == Target::ChildWindow) {
     const ChildWindowAccess* access = ChildWindowAccessOf(window_);
-    if (access == nullptr || access->action == nullptr) return DISP_E_MEMBERNOTFOUND;
+    if (!HasDefaultAction(access)) return DISP_E_MEMBERNOTFOUND;
     if (!TakesInput(window_) || !InView()) return AccessibleActionRefused;
-    return PostAction(window_, reinterpret_cast<WPARAM>(window_), AccessibleChildWindowFlag);
+    // What the client heard is what acts: the window a strip acts through
+    // is the one it shows now, not when the action runs.
+    const HWND acting = access->actsOn != nullptr ? access->actsOn(window_) : window_;
+    if (acting == nullptr || !HasDefaultAction(ChildWindowAccessOf(acting))) return AccessibleActionRefused;
+    return PostForChild(acting, 0);
   }
   const ControlEntry* entry = Control();
   if (entry == nullptr || !HasDefaultAction(entry->kind)) return DISP_E_MEMBERNOTFOUND;
@@ -92,12 +118,24 @@ HRESULT STDMETHODCALLTYPE Object::accDoDefaultAction(VARIANT child) {
 
 namespace tk {
 
+namespace {
+
+// The child of window asked for, if it is still there and takes input.
+bool ChildTakesInput(HWND window, HWND child) {
+  return child != nullptr && IsWindow(child) && IsChild(window, child) && TakesInput(child);
+}
+
+}  // namespace
+
 void RunChildWindowAction(HWND window, HWND child) {
-  if (child == nullptr || !IsWindow(child) || !IsChild(window, child) || !TakesInput(child)) return;
+  if (!ChildTakesInput(window, child)) return;
+  // Asked for while it was in view: it runs even if it scrolled on since.
   const ChildWindowAccess* access = ChildWindowAccessOf(child);
-  if (access == nullptr || access->action == nullptr) return;
-  if (access->inView != nullptr && !access->inView(child)) return;
-  access->action(child);
+  if (access != nullptr && access->action != nullptr) access->action(child);
+}
+
+void FocusChildWindow(HWND window, HWND child) {
+  if (ChildTakesInput(window, child) && IsWindowVisible(child)) SetFocus(child);
 }
 
 }  // namespace tk

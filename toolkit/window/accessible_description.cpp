@@ -5,12 +5,8 @@
 #include "toolkit/core/text.h"
 #include "toolkit/window/accessible_object.h"
 
-#include <commctrl.h>  // after windows.h
-
 namespace tk {
 namespace {
-
-constexpr char kAccessProperty[] = "tk_accessible_child";
 
 // The text the window holds, in GBK whatever the system's code page: read
 // as stored, without WM_GETTEXT, which would reach the window's procedure
@@ -47,42 +43,6 @@ LONG RoleOfKind(int kind) {
 
 }  // namespace
 
-namespace {
-
-constexpr UINT_PTR kAccessSubclass = 0x54564143;  // "TVAC"
-
-// A described child answers a client that asks the window itself (as a
-// reader does for its focus events) with the same object its parent's
-// object gives for it.
-LRESULT CALLBACK AnswerForDescribedChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR) {
-  if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT && ChildWindowAccessOf(child) != nullptr) {
-    accessible::Object* object = accessible::Object::ForChildWindow(child);
-    const LRESULT answer = LresultFromObject(accessible::kIidAccessible, wParam, object);
-    object->Release();
-    if (SUCCEEDED(answer)) return answer;
-  } else if (message == WM_NCDESTROY) {
-    RemovePropA(child, kAccessProperty);
-    RemoveWindowSubclass(child, &AnswerForDescribedChild, kAccessSubclass);
-  }
-  return DefSubclassProc(child, message, wParam, lParam);
-}
-
-}  // namespace
-
-void SetChildWindowAccess(HWND child, const ChildWindowAccess* access) {
-  if (access == nullptr) {
-    RemovePropA(child, kAccessProperty);
-    RemoveWindowSubclass(child, &AnswerForDescribedChild, kAccessSubclass);
-  } else {
-    SetPropA(child, kAccessProperty, const_cast<ChildWindowAccess*>(access));
-    SetWindowSubclass(child, &AnswerForDescribedChild, kAccessSubclass, 0);
-  }
-}
-
-const ChildWindowAccess* ChildWindowAccessOf(HWND child) {
-  return static_cast<const ChildWindowAccess*>(GetPropA(child, kAccessProperty));
-}
 
 namespace accessible {
 
@@ -274,6 +234,10 @@ DWORD Object::State() const {
   }
   if (!IsWindowVisible(window_)) state |= STATE_SYSTEM_INVISIBLE;
   if (Offscreen()) state |= STATE_SYSTEM_OFFSCREEN;
+  if (target_ == Target::ChildWindow && ClassNameOf(window_) == "ComboBox") {
+    const bool dropped = SendMessageA(window_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    state |= static_cast<DWORD>(dropped ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED);
+  }
   if (!InView()) state |= STATE_SYSTEM_INVISIBLE;
   if (!IsWindowEnabled(window_)) state |= STATE_SYSTEM_UNAVAILABLE;
   if (target_ == Target::SkinnedWindow || (GetWindowLongPtrA(window_, GWL_STYLE) & WS_TABSTOP) != 0) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/window/child_window_access.h"
 #include "toolkit/window/ex_window.h"
 #include "toolkit/window/input_routing.h"
 #include "toolkit/window/window_accessible.h"

@@ -3,7 +3,8 @@
 namespace tk {
 namespace {
 
-// Both live on the window itself, so they go with it.
+// Both live on the window itself; its skinned window removes them when it is
+// destroyed (ForgetInputMarks), a hold when it ends.
 constexpr char kHoldsProperty[] = "tk_modal_holds";
 constexpr char kClosingProperty[] = "tk_closing";
 
@@ -42,7 +43,7 @@ ModalHold::ModalHold(HWND owner) {
 }
 
 ModalHold::~ModalHold() {
-  // A window destroyed meanwhile took its count with it.
+  // A window destroyed meanwhile has no count left.
   if (held_ != nullptr && IsWindow(held_)) SetHolds(held_, Holds(held_) - 1);
 }
 
@@ -52,6 +53,11 @@ void MarkClosing(HWND window) {
 
 void UnmarkClosing(HWND window) {
   if (IsWindow(window)) RemovePropA(window, kClosingProperty);
+}
+
+void ForgetInputMarks(HWND window) {
+  UnmarkClosing(window);
+  if (IsWindow(window)) RemovePropA(window, kHoldsProperty);
 }
 
 }  // namespace tk

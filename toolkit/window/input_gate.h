@@ -47,5 +47,7 @@ class ModalHold {
 void MarkClosing(HWND window);
 // A close that was refused after all: the window takes input again.
 void UnmarkClosing(HWND window);
+// The window is being destroyed: its marks go with it.
+void ForgetInputMarks(HWND window);
 
 }  // namespace tk

@@ -275,6 +275,8 @@ void InputRouter::OnActivate(HWND window, WPARAM wParam) {
   if (!active) {
     const HWND keyboard = GetFocus();
     focusedChild_ = keyboard != nullptr && IsChild(window, keyboard) ? keyboard : nullptr;
+    // A Tab pressed here and let go elsewhere moves nothing here.
+    pendingTab_.reset();
   }
   const ControlRef focused = focused_;
   if (focused.Empty()) return;
@@ -285,9 +287,10 @@ void InputRouter::OnActivate(HWND window, WPARAM wParam) {
 }
 
 void InputRouter::AfterActivate(HWND window, WPARAM wParam) {
-  if (LOWORD(wParam) == WA_INACTIVE) return;
+  // Minimised, the window takes no focus yet: the child waits for the
+  // activation that restores it.
+  if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam) != 0) return;
   const HWND child = std::exchange(focusedChild_, nullptr);
-  if (HIWORD(wParam) != 0) return;  // minimised: no focus
   if (child != nullptr && IsChild(window, child) && IsWindowVisible(child) && IsWindowEnabled(child)) SetFocus(child);
 }
 

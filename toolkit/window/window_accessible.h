@@ -12,9 +12,6 @@
 // answers E_INVALIDARG. No object keeps a control alive, and none calls
 // anything that can reach the application: a default action is posted to
 // the window and done after the client's call has returned, as a click.
-#include <string>
-#include <string_view>
-
 #include "toolkit/core/gdiplus_api.h"
 #include "toolkit/window/drawn_control.h"
 
@@ -53,33 +50,9 @@ LONG AccessibleChildId(ControlRef control);
 void NotifyClientEvent(HWND window, DWORD event, LONG childId);
 inline void NotifyControlEvent(const DrawnControl& control, DWORD event) { NotifyControlEvent(control.Ref(), event); }
 
-// A real child window is described by its window class (a combo box with
-// its selection as value, an edit box, a button, otherwise static text).
-// What only the application knows of one (a label that is a link, a
-// picture, a name its class cannot give, a default action) it says here.
-// The routines are asked inside a client's call: they read and answer, and
-// must not send messages or change anything. The default action runs
-// later, from the top-level window's queue, once the input gate allows it.
-using ChildTextRoutine = std::string (*)(HWND child);  // GBK
-using ChildInViewRoutine = bool (*)(HWND child);
-using ChildActionRoutine = void (*)(HWND child);
-struct ChildWindowAccess {
-  LONG role = 0;                     // 0: the class's
-  std::string_view name = {};        // GBK; empty: nameOf's, else the window's text
-  ChildTextRoutine nameOf = nullptr;
-  ChildTextRoutine valueOf = nullptr;  // null: the class's value
-  // Out of view (scrolled out of its strip, say): offscreen and invisible,
-  // and its default action is refused. Null: in view.
-  ChildInViewRoutine inView = nullptr;
-  ChildActionRoutine action = nullptr;  // null: no default action
-  std::string_view actionName = {};     // GBK, what the action is called
-};
-// access must outlive the window (a table of the application's); null
-// gives the child back to its class.
-void SetChildWindowAccess(HWND child, const ChildWindowAccess* access);
-const ChildWindowAccess* ChildWindowAccessOf(HWND child);
-// The posted default action of a real child window of window: run if the
-// child is still there, takes input and is in view.
+// A real child window's posted default action or focus request, run by
+// its skinned window: if the child is still there and takes input.
 void RunChildWindowAction(HWND window, HWND child);
+void FocusChildWindow(HWND window, HWND child);
 
 }  // namespace tk

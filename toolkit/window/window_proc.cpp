@@ -77,7 +77,7 @@ LRESULT Ex_Window::DefaultProcessing(const Message& m, LRESULT result, bool useR
 }
 
 LRESULT Ex_Window::OnDestroyMessage(const Message& m) {
-  UnmarkClosing(m.window);
+  ForgetInputMarks(m.window);
   input_.EndMouseTracking();
   Detach(m.window);
   return DefaultProcessing(m);
@@ -261,12 +261,17 @@ LRESULT Ex_Window::OnAccessibleActionMessage(const Message& m) {
   // Asked again now: a box may have come up since the client asked.
   if (!TakesInput(m.window)) return 0;
   if ((m.lParam & AccessibleChildWindowFlag) != 0) {
-    RunChildWindowAction(m.window, reinterpret_cast<HWND>(m.wParam));
+    const auto child = reinterpret_cast<HWND>(m.wParam);
+    if ((m.lParam & AccessibleFocusFlag) != 0) {
+      FocusChildWindow(m.window, child);
+    } else {
+      RunChildWindowAction(m.window, child);
+    }
     return 0;
   }
+  constexpr auto flags = static_cast<DWORD>(AccessibleFocusFlag | AccessibleChildWindowFlag);
   const auto serial = static_cast<ControlSerial>(m.wParam & 0xFFFFFFFFu) |
-                      (static_cast<ControlSerial>(static_cast<DWORD>(m.lParam) & ~static_cast<DWORD>(AccessibleFocusFlag))
-                       << 32);
+                      (static_cast<ControlSerial>(static_cast<DWORD>(m.lParam) & ~flags) << 32);
   const ControlRef control(m.window, serial);
   if ((m.lParam & AccessibleFocusFlag) != 0) {
     input_.FocusFromClient(m.window, control);

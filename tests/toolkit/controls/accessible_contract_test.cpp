@@ -7,6 +7,7 @@
 // describes, its default action refused out of view or while a box holds
 // the window.
 #include "accessible_fixture.h"
+#include "toolkit/window/child_window_access.h"
 #include "toolkit/window/input_gate.h"
 
 namespace tvtest {
@@ -148,9 +149,11 @@ TEST_F(ControlAccessibility, ShowingHidingAndReorderingControlsIsAnnounced) {
   UnhookWinEvent(hook);
   watchedWindow = nullptr;
 
+  // Hidden or shown, the children after it take other ids: reordered too.
   const std::vector<HeardChange> expected = {
-      {EVENT_OBJECT_HIDE, 2},           {EVENT_OBJECT_SHOW, 2},           {EVENT_OBJECT_REORDER, CHILDID_SELF},
-      {EVENT_OBJECT_REORDER, CHILDID_SELF}, {EVENT_OBJECT_REORDER, CHILDID_SELF},
+      {EVENT_OBJECT_HIDE, 2},    {EVENT_OBJECT_REORDER, CHILDID_SELF}, {EVENT_OBJECT_SHOW, 2},
+      {EVENT_OBJECT_REORDER, CHILDID_SELF}, {EVENT_OBJECT_REORDER, CHILDID_SELF}, {EVENT_OBJECT_REORDER, CHILDID_SELF},
+      {EVENT_OBJECT_REORDER, CHILDID_SELF},
   };
   ASSERT_EQ(changes.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(changes[i], expected[i]) << "event " << i;
@@ -209,8 +212,8 @@ constexpr tk::ChildWindowAccess kCaption{.role = ROLE_SYSTEM_LINK,
 TEST_F(ControlAccessibility, ARealChildWindowSaysAndDoesWhatItsApplicationDescribes) {
   tk::Ex_Window window;
   HWND handle = Open(window);
-  const HWND caption = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 14, handle, nullptr,
-                                       nullptr, nullptr);
+  const HWND caption = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 14, handle,
+                                       nullptr, nullptr, nullptr);
   ASSERT_NE(caption, nullptr);
   ShowWindow(handle, SW_SHOWNOACTIVATE);  // real children count while they show
   tk::SetChildWindowAccess(caption, &kCaption);
@@ -235,6 +238,14 @@ TEST_F(ControlAccessibility, ARealChildWindowSaysAndDoesWhatItsApplicationDescri
   FlushMessages();
   EXPECT_EQ(opened, 1);
 
+  // It takes the focus on request, once the call has returned.
+  SetFocus(handle);
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Empty()), S_OK);
+  EXPECT_EQ(GetFocus(), handle);
+  FlushMessages();
+  EXPECT_EQ(GetFocus(), caption);
+  SetFocus(handle);
+
   // Out of view: offscreen and invisible, and refused.
   captionShown = false;
   EXPECT_EQ(Ask(object.get()).state & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE),
@@ -247,6 +258,7 @@ TEST_F(ControlAccessibility, ARealChildWindowSaysAndDoesWhatItsApplicationDescri
   {
     const tk::ModalHold hold(handle);
     EXPECT_EQ(object->accDoDefaultAction(Empty()), tk::AccessibleActionRefused);
+    EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Empty()), tk::AccessibleActionRefused);
   }
   EXPECT_EQ(object->accDoDefaultAction(Empty()), S_OK);
   {

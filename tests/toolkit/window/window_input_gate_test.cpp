@@ -27,16 +27,32 @@ tk::ComPtr<IAccessible> ClientObject(HWND window) {
   return object;
 }
 
-constexpr int kChildButtonId = 77;
-
-// Records what reaches the window's message routine: close requests (kept
-// from closing the shared window) and the real child button's clicks.
-LRESULT RecordCloseAndCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Records close requests (kept from closing the shared window).
+LRESULT RecordClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
     Log().Add("window", "WM_CLOSE", 0);
     return 0;
   }
   return WindowInput::RecordWindowMessage(window, message, wParam, lParam);
+}
+
+// A real child window that records the presses it gets.
+LRESULT CALLBACK RecordingChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) Log().Add("child", "WM_LBUTTONDOWN", 0);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeRecordingChild(HWND parent) {
+  static const bool registered = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = RecordingChildProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "TvGateChild";
+    return RegisterClassA(&windowClass) != 0;
+  }();
+  (void)registered;
+  return CreateWindowExA(0, "TvGateChild", "", WS_CHILD | WS_VISIBLE, 200, 40, 60, 20, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
 }
 
 // A state in which the window takes no input, entered and left by the test.
@@ -59,13 +75,12 @@ class WindowInputGate : public WindowInput {
   void SetUp() override {
     WindowInput::SetUp();
     handle_ = Open(window_);
-    window_.SetOnMessage(RecordCloseAndCommands);
+    window_.SetOnMessage(RecordClose);
     buttonId_ = AddControl(handle_, button_, {tk::RectF(10, 40, 60, 20)});
     otherId_ = AddControl(handle_, other_, {tk::RectF(100, 40, 60, 20)});
     button_.Record(false);
     other_.Record(false);
-    child_ = CreateWindowExA(0, "BUTTON", "child", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 200, 40, 60, 20, handle_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChildButtonId)), nullptr, nullptr);
+    child_ = MakeRecordingChild(handle_);
     ASSERT_NE(child_, nullptr);
     window_.SetAccelerator(buttonId_, 'K');
   }
@@ -154,7 +169,7 @@ TEST_F(WindowInputGate, NoChannelActsWhileTheWindowIsHeldDisabledOrClosing) {
          PostClick(child_, 5, 5);
          return S_OK;
        },
-       {{"window", MessageName(WM_SYSCOMMAND), MAKEWPARAM(kChildButtonId, BN_CLICKED)}}},
+       {{"child", "WM_LBUTTONDOWN", 0}}},
   };
   for (const RefusingState& state : states) {
     for (const Channel& channel : channels) {
