@@ -185,6 +185,8 @@ class Run:
     # ------------------------------------------------------------ one step
 
     def run_step(self, view):
+        if not view.alive or view.tree is None:
+            return self.ended(*self.last)  # gone at the end of the last step's checks
         self.step += 1
         action = self.chooser.choose(view)
         if action.exact:
@@ -211,6 +213,11 @@ class Run:
         return self.judge(before, action, shown, after)
 
     def judge(self, before, action, shown, after):
+        if before.asks and after.tree is not None and not (after.asks or after.reports or after.others):
+            # The question is gone with no report after it. A yes writes the
+            # patch and then shows its report, before the window's thread
+            # takes messages again: a look once it has, and it is a no.
+            after = self.look()
         if not after.alive or after.tree is None:
             return self.ended(before, action)
         asks, reports, dialogs = after.asks, after.reports, after.dialogs
@@ -238,7 +245,7 @@ class Run:
                 raise Failure(f"the question came for {asked.text!r}, which names nothing on disk")
         self.counts["boxes answered"] += sum(1 for w in before.asks + before.reports if w not in after.windows)
         if action.drop:
-            self.judge_drop(before, action, after)
+            after = self.judge_drop(before, action, after)
         if action.accessible and before.modal:
             taken = [c for c, a in zip(action.accessible, action.outcome) if a in ("0", "1")]
             if taken:
@@ -294,42 +301,61 @@ class Run:
         return self.start_program()
 
     def judge_drop(self, before, action, after):
+        """A drop on the main window's face: refused under a box or the dialog;
+        otherwise taken, and then a costume fills the path box (and the class
+        list, for a costume made for one class) while anything else brings
+        one refusal. The latest look."""
         at, paths = action.drop
         result = action.outcome[0]
         if result == 2:
             self.counts["drops with an OLE error"] += 1
-            return
+            return after
         self.counts["drops taken" if result == 0 else "drops refused"] += 1
         main = before.main
         inner = main is not None and main.x + SHADOW <= at[0] < main.x + main.w - SHADOW and \
             main.y + SHADOW <= at[1] < main.y + main.h - SHADOW
         if not inner or before.minimised or before.covered(at):
-            return  # not on the main window's face
-        was, now = self.oracle.shown(before.tree), self.oracle.shown(after.tree)
+            return after  # not on the main window's face
+        was = self.oracle.shown(before.tree)
         if before.modal:
             if result == 0:
                 raise Failure(f"a drop on the main window was taken under {before.modal[-1].name!r}")
-            if now.text != was.text:
-                raise Failure(f"a drop refused under {before.modal[-1].name!r} changed the path box to {now.text!r}")
-            return
+            if self.oracle.shown(after.tree).text != was.text:
+                raise Failure(f"a drop refused under {before.modal[-1].name!r} changed the path box")
+            return after
         if result != 0:
             raise Failure("a drop on the main window was refused with nothing up")
+        # The window takes the files in a message it posts to itself: what
+        # they do may come a moment after the drag has ended.
+        end = time.monotonic() + 10 * driver.SLOW
+        while (problem := self.drop_problem(paths, was, before, after)) is not None:
+            if time.monotonic() > end:
+                raise Failure(problem)
+            time.sleep(0.2)
+            after = self.look()
+            if not after.alive or after.tree is None:
+                break  # the next step finds it gone
+        return after
+
+    def drop_problem(self, paths, was, before, after):
+        now = self.oracle.shown(after.tree)
         data = read(paths[0]) if len(paths) == 1 and os.path.isfile(paths[0]) else None
-        if data is not None and self.costumes.is_img(paths[0]):
-            if after.modal:
-                raise Failure(f"the drop of a costume brought {after.modal[-1].name!r}")
-            if now.text not in gbk_shown(driver.windows_path(paths[0])):
-                raise Failure(f"after the drop of {paths[0]} the path box shows {now.text!r}")
-            row = self.costumes.class_of(data)
-            if not before.popups and now.class_name != (CLASSES[row][0] if row is not None else was.class_name):
-                raise Failure(f"after the drop of a costume for class {row} the class list shows {now.class_name!r}")
-            if after.tree[7].state & STATE_UNAVAILABLE:
-                raise Failure("the generate button stays unavailable after a costume was taken")
-        else:
+        if data is None or not self.costumes.is_img(paths[0]):
             if len(after.reports) != 1:
-                raise Failure(f"the drop of {paths} brought {[w.name for w in after.modal]}, not one refusal")
+                return f"the drop of {paths} brought {[w.name for w in after.modal]}, not one refusal"
             if now.text != was.text:
-                raise Failure(f"the refused drop of {paths} changed the path box to {now.text!r}")
+                return f"the refused drop of {paths} changed the path box to {now.text!r}"
+            return None
+        if after.modal:
+            return f"the drop of a costume brought {after.modal[-1].name!r}"
+        if now.text not in gbk_shown(driver.windows_path(paths[0])):
+            return f"after the drop of {paths[0]} the path box shows {now.text!r}"
+        row = self.costumes.class_of(data)
+        if not before.popups and now.class_name != (CLASSES[row][0] if row is not None else was.class_name):
+            return f"after the drop of a costume for class {row} the class list shows {now.class_name!r}"
+        if after.tree[7].state & STATE_UNAVAILABLE:
+            return "the generate button stays unavailable after a costume was taken"
+        return None
 
     # ------------------------------------------------------------ the run
 
