@@ -3,7 +3,12 @@
 //   accessible_walk <window> <out file> do <child>...   the default action of each child
 //   accessible_walk <window> <out file> select <child>... SELFLAG_TAKEFOCUS on each
 // A child is its id in the window's object (n), or a grandchild (n.m: child
-// m of the object of child n).
+// m of the object of child n). With TV_WALK_GO set to a file name, the
+// walker gets the window's object, writes "<out file>.ready" and waits for
+// that file to appear before it reads or acts: a test can look at the
+// program right before (starting a process takes long under an emulator),
+// and choose the children then: a go file that is not empty holds the
+// children to act on, in place of those given.
 // <window> is the handle in decimal or the window's title. The tree is the window's client object
 // and its children, one line each, texts in GBK:
 //   depth<TAB>role<TAB>name<TAB>value<TAB>state (hex)<TAB>left,top,width,height
@@ -18,6 +23,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +161,14 @@ int main() {
   IAccessible* root = nullptr;
   const HRESULT got = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
                                                  reinterpret_cast<void**>(&root));
+  if (const wchar_t* go = _wgetenv(L"TV_WALK_GO"); go != nullptr && *go != L'\0') {
+    if (std::FILE* ready = _wfopen((outPath + L".ready").c_str(), L"wb")) std::fclose(ready);
+    for (int waited = 0; GetFileAttributesW(go) == INVALID_FILE_ATTRIBUTES && waited < 60000; waited += 10) Sleep(10);
+    std::wifstream chosen(go);
+    std::vector<std::wstring> given;
+    for (std::wstring path; chosen >> path;) given.push_back(path);
+    if (!given.empty()) paths = given;
+  }
   std::FILE* out = _wfopen(outPath.c_str(), L"wb");
   if (out == nullptr) return 2;
   int result = 0;

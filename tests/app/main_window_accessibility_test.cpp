@@ -56,12 +56,15 @@ StripShows ShownNow() {
 }
 
 // The walker's lines, and what the strip showed all through: walked again
-// when the strip moved on meanwhile.
+// when the strip moved on meanwhile (it rests two seconds on each caption).
 std::pair<std::vector<std::string>, StripShows> WalkWhileStripRests() {
   for (int attempt = 0;; ++attempt) {
-    const StripShows before = ShownNow();
-    std::vector<std::string> lines = RunWalker();
-    if (ShownNow() == before || attempt == 5) return {lines, before};
+    StripShows before;
+    std::vector<std::string> lines = RunWalker({}, [&] {
+      before = ShownNow();
+      return std::string();
+    });
+    if (ShownNow() == before || attempt == 9) return {lines, before};
   }
 }
 
@@ -149,23 +152,26 @@ TEST(MainWindowFromAScreenReader, TheLinkStripAndItsCaptionInViewOpenItsLinkOthe
   // The captions are the strip's children, in the order of its windows;
   // asked while the strip rests on one caption (asked again if it moved on).
   const HWND viewport = FormControl(app::main_form::TickerViewport).Handle();
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
     Opened().clear();
-    form::Control* shown = Program().CaptionInView();
-    ASSERT_NE(shown, nullptr);
-    int place = 0;
-    int inView = 0;
-    int outOfView = 0;
-    for (HWND child = GetWindow(viewport, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-      if (!IsWindowVisible(child)) continue;
-      ++place;
-      (child == shown->Handle() ? inView : outOfView) = place;
-    }
-    ASSERT_TRUE(inView != 0 && outOfView != 0);
+    // Which caption is in view and which is not is read the moment the
+    // walker starts to act, and the actions are asked of those.
+    form::Control* shown = nullptr;
     const std::string strip = std::to_string(kLinkStripChild);
-    const std::vector<std::string> answers = RunWalker("do " + strip + " " + strip + "." + std::to_string(inView) +
-                                                       " " + strip + "." + std::to_string(outOfView));
+    const std::vector<std::string> answers = RunWalker("do " + strip, [&] {
+      shown = Program().CaptionInView();
+      int place = 0;
+      int inView = 0;
+      int outOfView = 0;
+      for (HWND child = GetWindow(viewport, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        ++place;
+        (shown != nullptr && child == shown->Handle() ? inView : outOfView) = place;
+      }
+      return strip + " " + strip + "." + std::to_string(inView) + " " + strip + "." + std::to_string(outOfView);
+    });
     FlushMessages();
+    ASSERT_NE(shown, nullptr);
     if (Program().CaptionInView() != shown) continue;
     EXPECT_EQ(answers, (std::vector<std::string>{"0", "0", "80070005"}));
     const std::string link = app::TickerLinkOf(*shown);
