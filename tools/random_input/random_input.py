@@ -396,10 +396,10 @@ class Run:
 
 def main():
     build = os.path.join(REPO, "build", "win64")
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seed", type=int, required=True)
-    parser.add_argument("--steps", type=int)
-    parser.add_argument("--seconds", type=float)
+    parser.add_argument("--steps", type=int, help="stop after this many steps")
+    parser.add_argument("--seconds", type=float, help="stop after this much time (counted from the first start)")
     parser.add_argument("--exe", default=os.path.join(build, "app", "TarnwickVelmora.exe"))
     parser.add_argument("--drag", default=os.path.join(build, "tests", "app", "drag_files.exe"))
     parser.add_argument("--walk", default=os.path.join(build, "tests", "app", "accessible_walk.exe"))
