@@ -42,7 +42,10 @@ inline std::vector<std::string> RunWalker(const std::string& extra = {},
     const std::string ready = out + ".ready";
     EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesA(ready.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000))
         << "the walker did not get the window's object";
-    std::ofstream(go, std::ios::binary) << atStart() << '\n';
+    // Written whole, then named: the walker goes as soon as the name is there.
+    const std::string written = go + ".new";
+    std::ofstream(written, std::ios::binary) << atStart() << '\n';
+    MoveFileA(written.c_str(), go.c_str());
   }
   EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 30000))
       << "the walker did not end";
