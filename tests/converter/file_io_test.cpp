@@ -121,14 +121,14 @@ TEST(SourceFile, ReadsByPositionAndSeesChanges) {
 TEST(SourceFile, ReadsPastFourGiB) {
   tvtest::ScratchFolder folder;
   const std::string path = folder.Write("big.img", Bytes("head"));
-  const std::uint64_t far = (std::uint64_t{5} << 30) + 7;
-  fs::resize_file(path, far);
-  std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).seekp(static_cast<std::streamoff>(far)) << "tail";
+  const std::uint64_t pastFourGiB = (std::uint64_t{5} << 30) + 7;
+  fs::resize_file(path, pastFourGiB);
+  std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).seekp(static_cast<std::streamoff>(pastFourGiB)) << "tail";
   const app::SourceFile file = app::SourceFile::Open(path);
   ASSERT_TRUE(file.IsOpen());
-  EXPECT_EQ(file.size(), far + 4);
+  EXPECT_EQ(file.size(), pastFourGiB + 4);
   app::ByteBuffer out(8);
-  EXPECT_EQ(file.ReadAt(far - 4, out), 8);
+  EXPECT_EQ(file.ReadAt(pastFourGiB - 4, out), 8);
   EXPECT_EQ(out, Bytes(std::string("\0\0\0\0tail", 8)));
 }
 
