@@ -9,6 +9,10 @@
 // program right before (starting a process takes long under an emulator),
 // and choose the children then: a go file that is not empty holds the
 // children to act on, in place of those given.
+//   accessible_walk --serve   the same requests, one per line on standard
+// input (UTF-8, the arguments separated by tabs); "done" on standard output
+// once each one's out file is written: a caller asking often starts no new
+// process each time, which costs about half a second under Wine.
 // <window> is the handle in decimal or the window's title. The tree is the window's client object
 // and its children, one line each, texts in GBK:
 //   depth<TAB>role<TAB>name<TAB>value<TAB>state (hex)<TAB>left,top,width,height
@@ -138,26 +142,20 @@ HRESULT Act(IAccessible* root, const std::wstring& verb, const std::wstring& pat
   return result;
 }
 
-}  // namespace
-
-int main() {
-  int count = 0;
-  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (args == nullptr || count < 3 || count == 4) {
+// One request: the arguments after the program's name.
+int Answer(const std::vector<std::wstring>& request) {
+  if (request.size() < 2 || request.size() == 3) {
     std::fputs("usage: accessible_walk <window> <out file> [do|select <child>...]\n", stderr);
     return 2;
   }
   // A handle in decimal, or a window title.
-  const HWND window = iswdigit(args[1][0]) != 0
-                          ? reinterpret_cast<HWND>(static_cast<INT_PTR>(std::wcstoll(args[1], nullptr, 10)))
-                          : FindWindowW(nullptr, args[1]);
-  const std::wstring outPath = args[2];
-  const std::wstring verb = count > 3 ? args[3] : L"";
-  std::vector<std::wstring> paths;
-  for (int i = 4; i < count; ++i) paths.emplace_back(args[i]);
-  LocalFree(args);
+  const HWND window = iswdigit(request[0][0]) != 0
+                          ? reinterpret_cast<HWND>(static_cast<INT_PTR>(std::wcstoll(request[0].c_str(), nullptr, 10)))
+                          : FindWindowW(nullptr, request[0].c_str());
+  const std::wstring& outPath = request[1];
+  const std::wstring verb = request.size() > 2 ? request[2] : L"";
+  std::vector<std::wstring> paths(request.size() > 3 ? request.begin() + 3 : request.end(), request.end());
 
-  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 2;
   IAccessible* root = nullptr;
   const HRESULT got = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
                                                  reinterpret_cast<void**>(&root));
@@ -170,7 +168,10 @@ int main() {
     if (!given.empty()) paths = given;
   }
   std::FILE* out = _wfopen(outPath.c_str(), L"wb");
-  if (out == nullptr) return 2;
+  if (out == nullptr) {
+    if (root != nullptr) root->Release();
+    return 2;
+  }
   int result = 0;
   if (FAILED(got) || root == nullptr) {
     std::fprintf(out, "no object %lx\n", static_cast<unsigned long>(got));
@@ -182,6 +183,45 @@ int main() {
   }
   if (root != nullptr) root->Release();
   std::fclose(out);
+  return result;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+int Serve() {
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, stdin) != nullptr) {
+    std::string line(buffer);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::vector<std::wstring> request;
+    for (size_t at = 0;;) {
+      const size_t tab = line.find('\t', at);
+      request.push_back(FromUtf8(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at)));
+      if (tab == std::string::npos) break;
+      at = tab + 1;
+    }
+    Answer(request);
+    std::fputs("done\n", stdout);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (args == nullptr) return 2;
+  const std::vector<std::wstring> given(args + 1, args + count);
+  LocalFree(args);
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 2;
+  const int result = given.size() == 1 && given[0] == L"--serve" ? Serve() : Answer(given);
   CoUninitialize();
   return result;
 }

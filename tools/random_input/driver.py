@@ -10,6 +10,7 @@ import ctypes.util
 import glob
 import os
 import re
+import select
 import subprocess
 import sys
 import time
@@ -311,22 +312,51 @@ NODE = re.compile(rb"(\d+)\t(-?\d+)\t(.*?)\t(.*?)\t(-?[0-9a-f]+)\t(-?\d+),(-?\d+
 
 
 class Helpers:
-    """drag_files and accessible_walk run in the program's prefix."""
+    """drag_files and accessible_walk run in the program's prefix. The walker
+    stays up between questions (its --serve mode): a new Wine process for
+    each would cost about half a second, several times a step."""
 
     def __init__(self, prefix, drag_exe, walk_exe, scratch):
         self.prefix, self.drag_exe, self.walk_exe, self.scratch = prefix, drag_exe, walk_exe, scratch
         self.calls = 0
         self.last_raw = b""
+        self.walker = None
+
+    def _walker(self):
+        if self.walker is None or self.walker.poll() is not None:
+            self.walker = subprocess.Popen([WINE, self.walk_exe, "--serve"], env=self.prefix.env(),
+                                           stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                           stderr=subprocess.DEVNULL, bufsize=0)
+        return self.walker
+
+    def stop(self):
+        if self.walker is not None:
+            self.walker.kill()
+            self.walker.wait()
+            self.walker = None
 
     def _walk(self, title, extra, timeout):
         self.calls += 1
         out = os.path.join(self.scratch, f"walk-{self.calls % 4}.txt")
         if os.path.exists(out):
             os.remove(out)
+        walker = self._walker()
+        limit = timeout * SLOW
         try:
-            self.prefix.wine(self.walk_exe, title, windows_path(out), *extra, timeout=timeout * SLOW)
-        except subprocess.TimeoutExpired:
-            raise Hung(f"accessible_walk {title} {' '.join(extra)} did not come back in {timeout * SLOW:.0f} s")
+            walker.stdin.write(("\t".join([title, windows_path(out), *extra]) + "\n").encode("utf-8"))
+            end = time.monotonic() + limit
+            answer = b""
+            while not answer.endswith(b"\n"):
+                left = end - time.monotonic()
+                if left <= 0 or not select.select([walker.stdout], [], [], left)[0]:
+                    self.stop()
+                    raise Hung(f"accessible_walk {title} {' '.join(extra)} did not come back in {limit:.0f} s")
+                piece = os.read(walker.stdout.fileno(), 64)
+                if not piece:
+                    break  # it ended: asked again, a new one starts
+                answer += piece
+        except BrokenPipeError:
+            pass
         self.last_raw = open(out, "rb").read() if os.path.exists(out) else b""
         return self.last_raw
 

@@ -389,6 +389,8 @@ class Run:
     def tear_down(self):
         if self.program is not None:
             self.program.stop()
+        if getattr(self, "helpers", None) is not None:
+            self.helpers.stop()
         if self.prefix is not None:
             self.prefix.stop_server()
         self.display.stop()
