@@ -83,6 +83,7 @@ class Run:
         self.display = driver.Display()
         self.program = None
         self.prefix = None
+        self.helpers = None
         self.started = time.monotonic()
 
     # ------------------------------------------------------------ set-up
@@ -389,7 +390,7 @@ class Run:
     def tear_down(self):
         if self.program is not None:
             self.program.stop()
-        if getattr(self, "helpers", None) is not None:
+        if self.helpers is not None:
             self.helpers.stop()
         if self.prefix is not None:
             self.prefix.stop_server()
