@@ -70,24 +70,36 @@ bool Ex_PictureBox::DrawFrame(PaintContext& at, const RectF& rect) {
     return false;
   }
   if (frameIndex_ >= frameCount_) frameIndex_ = 0;
+  // Still images report one frame here: only more than one is a film.
+  if (!PaintFrame(at, rect, frameIndex_, frameCount_ > 1)) return false;
+  ++frameIndex_;
+  return true;
+}
+
+bool Ex_PictureBox::RepaintShownFrame(PaintContext& at, const RectF& rect) {
+  const ControlEntry* entry = at.Refresh() ? at.Control() : nullptr;
+  if (entry == nullptr || entry->visible == 0 || frameCount_ < 1) return false;
+  const int shown = frameIndex_ > 0 ? (frameIndex_ - 1) % frameCount_ : 0;
+  return PaintFrame(at, rect, shown, false);
+}
+
+bool Ex_PictureBox::PaintFrame(PaintContext& at, const RectF& rect, int frame, bool armNext) {
   // Refused while the window composes the frame: it paints this same frame
   // into it afterwards.
   if (!BeginControlPaint(at, rect, 0)) return false;
   GpGraphics* g = at.Graphics();
-  image_.SelectFrame(static_cast<UINT>(frameIndex_));
+  image_.SelectFrame(static_cast<UINT>(frame));
   DrawImagePart(g, image_.Handle(), rect);
   if (frameStyle_ != 0) DrawRectFrame(g, rect, frameStyle_);
-  // Still images report one frame here: only more than one is a film.
-  if (frameCount_ > 1) {
-    EndControlPaint(at, rect, 0, false, true);
-    const size_t index = static_cast<size_t>(frameIndex_);
-    const std::int32_t delay = index < frameDelays_.size() ? frameDelays_[index] : kFixedDelay;
-    StartControlTimer(*this, static_cast<UINT>(delay) * 10u);
-    if (at.present == 1) PresentRect(at.windowIndex, rect, 255);
-  } else {
+  if (!armNext) {
     EndControlPaint(at, rect, 0, true);
+    return true;
   }
-  ++frameIndex_;
+  EndControlPaint(at, rect, 0, false, true);
+  const size_t index = static_cast<size_t>(frame);
+  const std::int32_t delay = index < frameDelays_.size() ? frameDelays_[index] : kFixedDelay;
+  StartControlTimer(*this, static_cast<UINT>(delay) * 10u);
+  if (at.present == 1) PresentRect(at.windowIndex, rect, 255);
   return true;
 }
 
@@ -99,8 +111,13 @@ LRESULT Ex_PictureBox::OnEvent(PaintContext& at, UINT message, WPARAM, LPARAM) {
         // Later frames come from the timer; a paint that drew nothing (the
         // window was composing) leaves the start to the next one. A film
         // whose timer stopped while it was hidden or suspended goes on from
-        // the frame it had reached.
-        if ((started_ == 0 || !ControlTimerRunning(*this)) && DrawFrame(at, GetRect())) started_ = 1;
+        // the frame it had reached. Any other repaint (the window's own, an
+        // area over it, a move) shows the frame it is on.
+        if (started_ == 0 || !ControlTimerRunning(*this)) {
+          if (DrawFrame(at, GetRect())) started_ = 1;
+        } else {
+          RepaintShownFrame(at, GetRect());
+        }
       } else {
         frameIndex_ = 0;
         DrawFrame(at, GetRect());

@@ -54,6 +54,10 @@ class Ex_PictureBox : public Ex_Control {
 
  private:
   void ReadFrames(bool fixZeroDelays);
+  // The frame a running film shows now, again: no step on, no timer.
+  bool RepaintShownFrame(PaintContext& at, const RectF& rect);
+  // Draws frame into rect; armNext starts the timer for the one after.
+  bool PaintFrame(PaintContext& at, const RectF& rect, int frame, bool armNext);
 
   Ex_Image image_;
   int animate_ = 0;

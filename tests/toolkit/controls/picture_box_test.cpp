@@ -82,45 +82,77 @@ TEST_F(PictureBox, AStillPictureIsStretchedOnEveryPaintAndStartsNoTimer) {
   EXPECT_EQ(TimerOf(picture), 0u);
 }
 
-// Asked to play, a still picture has nothing to wait for: whatever repaints
-// it brings it back, read from the screen after each kind of repaint.
-TEST_F(PictureBox, AStillPictureAskedToPlayIsOnTheScreenAfterEveryKindOfRepaint) {
-  tk::Ex_Window window;
-  HWND handle = Open(window);
-  ParkCursor();
-  ShowWindow(handle, SW_SHOWNOACTIVATE);
-  UpdateWindow(handle);
-  FlushMessages();
-  tk::Ex_PictureBox picture;
-  picture.CreateFromBytes(handle, 20, 20, 40, 40, SolidBmp(4, 4, 0xFF0000), {.animate = 1});
-  ProbeControl over("over");  // paints nothing of its own: the picture shows through
-  over.record = false;
-  over.Create(handle, RectF(40, 40, 40, 40), tk::KindLabel);
-  const std::uint32_t ground = ScreenShot::Of(handle).Pixel(150, 150);
-  ASSERT_TRUE(PixelAt(ScreenShot::Of(handle), 30, 30, 0xFF0000, 2)) << "the first paint";
-
+// Whatever repaints a picture brings back what it shows: a still picture,
+// and a playing film its current frame (not its first, and without waiting
+// for the next tick), read from the screen after each kind of repaint.
+TEST_F(PictureBox, APictureIsOnTheScreenAfterEveryKindOfRepaint) {
+  struct Picture {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    std::uint32_t shown;  // what it shows once it is on
+  };
+  // The film's frames last a minute: no tick of its own comes while the
+  // test runs; one sent by the test moves it to its green frame.
+  const Picture pictures[] = {
+      {"a still picture asked to play", SolidBmp(4, 4, 0xFF0000), 0xFF0000},
+      {"a playing film", MakeGif(8, 8, kPalette, {SolidGifFrame(8, 8, 0, 6000), SolidGifFrame(8, 8, 1, 6000)}),
+       0x00FF00},
+  };
   struct Step {
     const char* name;
-    void (*repaint)(tk::Ex_PictureBox& picture, tk::Ex_Control& over);
+    void (*repaint)(tk::Ex_Window& window, tk::Ex_PictureBox& picture, tk::Ex_Control& over);
     int x, y;  // a point of the picture afterwards
   };
   const Step steps[] = {
-      {"Redraw", [](tk::Ex_PictureBox& p, tk::Ex_Control&) { p.Redraw(); }, 30, 30},
+      {"Redraw", [](tk::Ex_Window&, tk::Ex_PictureBox& p, tk::Ex_Control&) { p.Redraw(); }, 30, 30},
       {"RedrawArea over it",
-       [](tk::Ex_PictureBox& p, tk::Ex_Control&) { tk::RedrawArea(p.GetWindowIndex(), RectF(10, 10, 60, 60), true); },
+       [](tk::Ex_Window&, tk::Ex_PictureBox& p, tk::Ex_Control&) {
+         tk::RedrawArea(p.GetWindowIndex(), RectF(10, 10, 60, 60), true);
+       },
        30, 30},
-      {"the control above repaints", [](tk::Ex_PictureBox&, tk::Ex_Control& o) { o.Redraw(); }, 50, 50},
-      {"moved", [](tk::Ex_PictureBox& p, tk::Ex_Control&) { p.Move(100.0f, 100.0f); }, 130, 130},
+      {"the window's Redraw", [](tk::Ex_Window& w, tk::Ex_PictureBox&, tk::Ex_Control&) { w.Redraw(); }, 30, 30},
+      {"the control above repaints", [](tk::Ex_Window&, tk::Ex_PictureBox&, tk::Ex_Control& o) { o.Redraw(); }, 50,
+       50},
+      {"moved", [](tk::Ex_Window&, tk::Ex_PictureBox& p, tk::Ex_Control&) { p.Move(100.0f, 100.0f); }, 130, 130},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    step.repaint(picture, over);
-    const ScreenShot shot = ScreenShot::Of(handle);
-    EXPECT_TRUE(PixelAt(shot, step.x, step.y, 0xFF0000, 2));
-    EXPECT_TRUE(PixelAt(shot, 150, 150, ground)) << "the window around it";
+  for (const Picture& shown : pictures) {
+    SCOPED_TRACE(shown.name);
+    tk::Ex_Window window;
+    HWND handle = Open(window);
+    ParkCursor();
+    ShowWindow(handle, SW_SHOWNOACTIVATE);
+    UpdateWindow(handle);
+    FlushMessages();
+    tk::Ex_PictureBox picture;
+    picture.CreateFromBytes(handle, 20, 20, 40, 40, shown.bytes, {.animate = 1});
+    ProbeControl over("over");  // paints nothing of its own: the picture shows through
+    over.record = false;
+    over.Create(handle, RectF(40, 40, 40, 40), tk::KindLabel);
+    const std::uint32_t ground = ScreenShot::Of(handle).Pixel(150, 150);
+    ASSERT_TRUE(PixelAt(ScreenShot::Of(handle), 30, 30, 0xFF0000, 2)) << "the first paint";
+    const UINT_PTR film = TimerOf(picture);
+    if (film != 0) SendMessageA(handle, WM_TIMER, film, 0);
+    ASSERT_TRUE(PixelAt(ScreenShot::Of(handle), 30, 30, shown.shown, 2)) << "on";
+    timers.clear();
+
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      step.repaint(window, picture, over);
+      FinishFadeIn(handle, window);
+      const ScreenShot shot = ScreenShot::Of(handle);
+      EXPECT_TRUE(PixelAt(shot, step.x, step.y, shown.shown, 2));
+      EXPECT_TRUE(PixelAt(shot, 150, 150, ground)) << "the window around it";
+    }
+    EXPECT_TRUE(PixelAt(ScreenShot::Of(handle), 30, 30, ground)) << "its old place after the move";
+    EXPECT_TRUE(Intervals(picture).empty()) << "no timer armed by a repaint";
+    EXPECT_EQ(TimerOf(picture) != 0, film != 0) << "a film plays on, a still picture has no timer";
+    if (film != 0) {
+      SendMessageA(handle, WM_TIMER, TimerOf(picture), 0);
+      EXPECT_TRUE(PixelAt(ScreenShot::Of(handle), 130, 130, 0xFF0000, 2)) << "and its next tick goes on from there";
+      KillTimer(handle, TimerOf(picture));
+    }
+    ShowWindow(handle, SW_HIDE);
   }
-  EXPECT_TRUE(PixelAt(ScreenShot::Of(handle), 30, 30, ground)) << "its old place after the move";
-  EXPECT_TRUE(Intervals(picture).empty()) << "and no timer for it";
 }
 
 TEST_F(PictureBox, AnAnimatedGifRunsAsAChainOfIntervalsFromItsDelays) {
@@ -158,7 +190,9 @@ TEST_F(PictureBox, AnAnimatedGifRunsAsAChainOfIntervalsFromItsDelays) {
   }
 }
 
-TEST_F(PictureBox, WhileAnimatingARepaintDrawsNothingByItself) {
+// A repaint shows the frame the film is on: it neither moves the film on
+// nor arms its timer again.
+TEST_F(PictureBox, WhileAnimatingARepaintShowsTheCurrentFrameAndLeavesTheChainAlone) {
   tk::Ex_Window window;
   HWND handle = Open(window);
   tk::Ex_PictureBox picture;
@@ -166,11 +200,12 @@ TEST_F(PictureBox, WhileAnimatingARepaintDrawsNothingByItself) {
   picture.CreateFromBytes(handle, 20, 20, 32, 32, gif, {.animate = 1});
   SendMessageA(handle, WM_TIMER, TimerOf(picture), 0);  // now on frame 1
   timers.clear();
-  BlendRecorder blends;
   picture.Redraw();
-  EXPECT_TRUE(blends.Blends().empty());
+  picture.Redraw();
   EXPECT_TRUE(timers.empty());
   EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, 0xFF00FF00, 2)) << "still frame 1";
+  SendMessageA(handle, WM_TIMER, TimerOf(picture), 0);
+  EXPECT_TRUE(PixelAt(BackBuffer(window), 30, 30, 0xFF0000FF, 2)) << "the next tick brings frame 2";
 
   // Animate 0: the next tick ends the chain; each paint then shows frame 0.
   picture.Animate(0);
