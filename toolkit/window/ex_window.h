@@ -212,6 +212,7 @@ class Ex_Window {
 
   WNDPROC oldWindowProc_ = nullptr;  // null = not attached
   int windowIndex_ = 0;
+  bool detaching_ = false;
   WindowRoutines routines_;
   InputRouter input_{*this};
   FrameComposer frame_{*this};

@@ -27,13 +27,19 @@ int HitTest(int windowIndex, LPARAM lParam, int* id = nullptr);
 // cursor of that edge. Borders: 8 px top and left, 10 px right and bottom.
 int SizingEdge(int x, int y, int width, int height);
 
+// Sends the control WM_DESTROY unless it has heard it or must not (its
+// object is going): every control hears it once, whichever of its removal
+// and its window's end comes first.
+void TellDestroyOnce(ControlRef control);
+
 // Starts the system's window drag, as a press on a caption would.
 void StartWindowDrag(HWND window);
 
 // The thread's filter of queued input (queued_input_filter.cpp): drops
 // input for windows that take none now and sends Tab pressed in a real child
-// window to its skinned window. There while the thread has skinned windows.
-void EnrolQueuedInputFilter();
-void LeaveQueuedInputFilter();
+// window to its skinned window. There while the thread has skinned windows:
+// each attached window is enrolled once, and leaving again changes nothing.
+void EnrolQueuedInputFilter(HWND window);
+void LeaveQueuedInputFilter(HWND window);
 
 }  // namespace tk

@@ -7,6 +7,9 @@
 //    to the window the box holds, real child windows (the drop-down) too.
 //  - Tab and Shift+Tab pressed in a real child window go to the skinned
 //    window, which moves the focus on.
+#include <algorithm>
+#include <vector>
+
 #include "toolkit/window/input_gate.h"
 #include "toolkit/window/input_routing.h"
 #include "toolkit/window/window_list.h"
@@ -16,7 +19,7 @@ namespace {
 
 struct Filter {
   HHOOK hook = nullptr;
-  int windows = 0;
+  std::vector<HWND> windows;  // the skinned windows it serves
 };
 thread_local Filter filter;
 
@@ -43,15 +46,20 @@ LRESULT CALLBACK FilterQueuedInput(int code, WPARAM removal, LPARAM lParam) {
 
 }  // namespace
 
-void EnrolQueuedInputFilter() {
-  if (filter.windows++ == 0) {
+void EnrolQueuedInputFilter(HWND window) {
+  if (std::find(filter.windows.begin(), filter.windows.end(), window) != filter.windows.end()) return;
+  filter.windows.push_back(window);
+  if (filter.hook == nullptr) {
     filter.hook = SetWindowsHookExA(WH_GETMESSAGE, &FilterQueuedInput, nullptr, GetCurrentThreadId());
   }
 }
 
-void LeaveQueuedInputFilter() {
-  if (filter.windows == 0 || --filter.windows > 0) return;
-  if (filter.hook != nullptr) UnhookWindowsHookEx(filter.hook);
+void LeaveQueuedInputFilter(HWND window) {
+  const auto found = std::find(filter.windows.begin(), filter.windows.end(), window);
+  if (found == filter.windows.end()) return;
+  filter.windows.erase(found);
+  if (!filter.windows.empty() || filter.hook == nullptr) return;
+  UnhookWindowsHookEx(filter.hook);
   filter.hook = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "toolkit/window/input_routing.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tk {
 namespace {
@@ -100,7 +101,7 @@ void Ex_Window::Attach(HWND window, int stretchSkin, int controlFades, int opaci
 
   oldWindowProc_ =
       reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-  EnrolQueuedInputFilter();
+  EnrolQueuedInputFilter(window);
 
   // The whole window is client area from now on (WM_NCCALCSIZE); a window
   // that still has a system frame is told to recompute it at once.
@@ -124,7 +125,10 @@ WNDPROC Ex_Window::Bind(HWND window) {
 }
 
 void Ex_Window::Detach(HWND window) {
-  if (!IsAttached()) return;
+  // Reached again while it runs (a control's WM_DESTROY handler closing this
+  // window object): the detach under way undoes everything, once.
+  if (!IsAttached() || detaching_) return;
+  detaching_ = true;
 
   SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldWindowProc_));
   RemovePropA(window, WindowObjectProperty);
@@ -139,6 +143,15 @@ void Ex_Window::Detach(HWND window) {
         std::find_if(controls.rbegin(), controls.rend(), [](const ControlEntry& c) { return !c.leaving; });
     if (last == controls.rend()) break;
     RemoveControl(windowIndex_, last->id);
+  }
+  // Left to a removal under way, which may have been stopped by this very
+  // end (its release of a press reached the application): told here.
+  if (const WindowEntry* entry = Entry()) {
+    std::vector<ControlRef> untold;
+    for (const ControlEntry& c : entry->controls) {
+      if (!c.toldDestroy) untold.emplace_back(entry->handle, c.serial);
+    }
+    for (const ControlRef control : untold) TellDestroyOnce(control);
   }
 
   std::unique_ptr<WindowEntry> taken;
@@ -172,7 +185,8 @@ void Ex_Window::Detach(HWND window) {
   fades_.Detach();
   windowIndex_ = 0;
   oldWindowProc_ = nullptr;
-  LeaveQueuedInputFilter();
+  LeaveQueuedInputFilter(window);
+  detaching_ = false;
 }
 
 void Ex_Window::Close() {

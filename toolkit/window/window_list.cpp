@@ -93,6 +93,15 @@ UINT_PTR ControlTimerId(int index, int position) {
   return static_cast<UINT_PTR>(index) + 65536u * static_cast<UINT_PTR>(position);
 }
 
+void TellDestroyOnce(ControlRef control) {
+  ControlEntry* entry = control.Resolve();
+  if (entry == nullptr || entry->toldDestroy) return;
+  entry->toldDestroy = true;
+  // Forced: a hidden control or one with painting suspended must still free
+  // what it created.
+  SendToControl(control, WM_DESTROY, 0, 0, 1, 1);
+}
+
 namespace {
 
 // notify: send the control WM_DESTROY; false only for a control that is
@@ -107,14 +116,14 @@ int RemoveControlEntry(int index, int controlId, bool notify) {
   // that dies meanwhile still takes its entry with it at once.
   if (found.leaving && notify) return 1;
   found.leaving = true;
+  if (!notify) found.toldDestroy = true;
   const ControlEntry removed = found;
   const ControlRef control(entry->handle, removed.serial);
 
-  // Both may call out (a released capture reaches the application).
+  // Both may call out (a released capture reaches the application, which
+  // may destroy the window: its detach then tells this control too).
   if (entry->owner != nullptr) entry->owner->ForgetControl(control, controlId);
-  // Forced: a hidden control or one with painting suspended must still free
-  // what it created.
-  if (notify) SendToControl(control, WM_DESTROY, 0, 0, 1, 1);
+  TellDestroyOnce(control);
 
   // Gone with its window, or removed by its own handler: nothing is left.
   const int now = control.Position();

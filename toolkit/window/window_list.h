@@ -26,9 +26,12 @@ struct ControlEntry {
   int kind = 0;
   int visible = 1;
   int focusable = 0;
-  // WM_DESTROY has gone out: a removal started again from its handler (or
-  // from the window it destroyed) leaves it to the one under way.
+  // Its removal is under way: a removal started again from its WM_DESTROY
+  // handler (or from the window it destroyed) leaves it to that one.
   bool leaving = false;
+  // It has heard WM_DESTROY, or must not (its object is being destroyed):
+  // whoever finishes it first tells it, once.
+  bool toldDestroy = false;
 };
 
 // A control's timer on its window's handle: the application sees id; the

@@ -160,6 +160,36 @@ TEST_F(WindowLifecycle, HiddenControlsStillGetTheirDestroyMessage) {
   EXPECT_EQ(suspended.destroyed, 1);
 }
 
+// Releasing a removed control's press reaches the application, which may
+// destroy the window then: the removed control and the others each hear
+// WM_DESTROY once all the same.
+LRESULT DestroyOnCaptureChanged(HWND window, UINT message, WPARAM, LPARAM) {
+  if (message == WM_CAPTURECHANGED) DestroyWindow(window);
+  return tk::NotHandled;
+}
+
+TEST_F(WindowLifecycle, EveryControlHearsItsDestroyOnceWhenTheRemovalDestroysTheWindow) {
+  tk::Ex_Window window;
+  HWND handle = MakeTopLevel(300, 100);
+  handles_.push_back(handle);
+  window.Create(handle, {.captionButtons = 0, .fixedSize = 1});
+  FinishFadeIn(handle, window);
+  RecordingControl pressed("pressed"), other("other");
+  const int pressedId = AddControl(handle, pressed, {RectF(10, 10, 20, 20)});
+  AddControl(handle, other, {RectF(40, 10, 20, 20)});
+  SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, Point(15, 15));
+  ASSERT_EQ(GetCapture(), handle);
+  window.SetOnMessage(DestroyOnCaptureChanged);
+
+  tk::RemoveControl(window.WindowIndex(), pressedId);
+
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(pressed.destroyed, 1) << "the removed control";
+  EXPECT_EQ(other.destroyed, 1) << "the control left in the window";
+  EXPECT_FALSE(pressed.IsRegistered());
+  EXPECT_FALSE(window.IsAttached());
+}
+
 // A control kind that never removes itself.
 class BareControl : public tk::DrawnControl {
  public:
