@@ -51,6 +51,21 @@ std::string FocusName() {
   return focused == 0 ? "the window" : "another drawn control";
 }
 
+// Presses Tab until the focus is on the named control; fails at once with
+// the stops it went through when a whole round (the six stops and the window
+// itself) never reached it.
+::testing::AssertionResult TabTo(const std::string& name) {
+  constexpr int kRound = 7;
+  std::string seen = FocusName();
+  for (int presses = 0; presses < kRound; ++presses) {
+    if (FocusName() == name) return ::testing::AssertionSuccess();
+    Key(VK_TAB);
+    seen += " -> " + FocusName();
+  }
+  if (FocusName() == name) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "Tab never reached the " << name << ": " << seen;
+}
+
 // The screen under a drawn control's frame line (its top row).
 std::vector<std::uint32_t> TopEdgeOf(const tk::Ex_Control& control) {
   const tk::RectF r = control.GetRect();
@@ -99,28 +114,32 @@ TEST(MainWindowByKeyboard, TabAndShiftTabGoRoundTheControlsInReadingOrder) {
   int step = 0;
   for (const auto& s : steps) {
     Key(VK_TAB, s.shift, s.shiftUpFirst);
-    EXPECT_EQ(FocusName(), s.focus) << "after " << (s.shift ? (s.shiftUpFirst ? "Shift+Tab, Shift let go first" : "Shift+Tab") : "Tab")
-                                    << " number " << ++step;
+    ++step;
+    // The first wrong stop ends the walk: every later one would be wrong too.
+    ASSERT_EQ(FocusName(), s.focus) << "after "
+                                    << (s.shift ? (s.shiftUpFirst ? "Shift+Tab, Shift let go first" : "Shift+Tab")
+                                                : "Tab")
+                                    << " number " << step;
   }
 }
 
 TEST(MainWindowByKeyboard, TheFocusShowsOnTheButtonItIsOnAndNotOnceItLeaves) {
   app::Program& p = Program();
   SetFocus(MainWindow());
-  while (FocusName() != "browse") Key(VK_TAB);
+  ASSERT_TRUE(TabTo("browse"));
   const std::vector<std::uint32_t> focused = SettledTopEdgeOf(p.BrowseButton());
   Key(VK_TAB);
   ASSERT_EQ(FocusName(), "class list");
   const std::vector<std::uint32_t> left = SettledTopEdgeOf(p.BrowseButton());
   EXPECT_NE(focused, left) << "the screen does not show where the focus is";
   // Round again: the same look comes back with the focus.
-  while (FocusName() != "browse") Key(VK_TAB);
+  ASSERT_TRUE(TabTo("browse"));
   EXPECT_EQ(SettledTopEdgeOf(p.BrowseButton()), focused);
 
   // From one drawn control to the next: the frame leaves the contact link
   // when Tab goes on to the path box.
   const std::vector<std::uint32_t> idle = SettledTopEdgeOf(p.ContactLink());
-  while (FocusName() != "contact link") Key(VK_TAB);
+  ASSERT_TRUE(TabTo("contact link"));
   EXPECT_NE(SettledTopEdgeOf(p.ContactLink()), idle) << "no focus frame on the link";
   Key(VK_TAB);
   ASSERT_EQ(FocusName(), "path box");
@@ -138,7 +157,7 @@ TEST(MainWindowByKeyboard, EnterOnTheLinkStripOpensTheCaptionInView) {
   ASSERT_TRUE(hook.Installed());
   opened.clear();
   SetFocus(MainWindow());
-  while (FocusName() != "link strip") Key(VK_TAB);
+  ASSERT_TRUE(TabTo("link strip"));
   form::Control* shown = Program().CaptionInView();
   ASSERT_NE(shown, nullptr);
   const std::string tag = shown->Tag();
@@ -168,7 +187,7 @@ TEST(MainWindowByKeyboard, EnterOnGenerateMakesThePatchAndTheFocusComesBackToThe
     // "是" to the confirmation; the outcome box is closed.
     const ModalScript script({}, {5});
     SetFocus(MainWindow());
-    while (FocusName() != "generate") Key(VK_TAB);
+    ASSERT_TRUE(TabTo("generate"));
     Key(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return script.Seen().size() == 2 && !ModalScript::AnyOpen(); }, 20000))
         << script.Seen().size() << " boxes";

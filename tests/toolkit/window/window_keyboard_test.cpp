@@ -1,6 +1,11 @@
 // Window procedure and input routing, the keyboard and the focus: Tab,
 // accelerators, Enter and Space, keys for edit boxes, the key routines,
 // activation and focus changes.
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "tests/support/input.h"
 #include "window_input_fixture.h"
 
 namespace tvtest {
@@ -62,6 +67,100 @@ TEST_F(WindowInput, TabWithoutAnyCandidateEndsAfterOneCycle) {
   SendMessageA(handle, WM_KEYUP, VK_TAB, 0);
   EXPECT_EQ(window.FocusedPosition(), 0);
   EXPECT_TRUE(Log().Matches({}));
+}
+
+// A real child window inside a skinned window: an edit box that takes Tab.
+HWND RealEdit(HWND parent, int left, int top) {
+  return CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, left, top, 50, 20, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+// Presses Tab (Shift+Tab) as a user does, through the system's input queue,
+// and lets every loop take what it made.
+void PressTab(bool shift) {
+  SendKey(VK_TAB, shift);
+  WaitUntil(QueueEmptied);
+}
+
+// Where the keyboard focus is: the real edit box, a drawn control by name,
+// the window itself or somewhere else.
+std::string FocusOf(tk::Ex_Window& window, HWND edit,
+                    std::initializer_list<std::pair<const char*, const RecordingControl*>> drawn) {
+  const HWND focus = GetFocus();
+  if (focus == edit) return "edit";
+  if (focus == nullptr || tk::FindWindowIndex(focus) != window.WindowIndex()) return "elsewhere";
+  for (const auto& [name, control] : drawn) {
+    if (window.FocusedPosition() != 0 && window.FocusedPosition() == control->Ref().Position()) return name;
+  }
+  return "the window";
+}
+
+// Tab and Shift+Tab go round drawn controls and a real child window in
+// reading order, with real keys: the child's Tab comes back to the skinned
+// window, which moves the focus on. The first wrong stop ends the test.
+TEST_F(WindowInput, TabAndShiftTabGoThroughARealChildWindowInReadingOrder) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  RecordingControl left("left"), right("right");
+  AddControl(handle, left, {RectF(10, 40, 30, 20)});
+  AddControl(handle, right, {RectF(130, 40, 30, 20)});
+  const HWND edit = RealEdit(handle, 60, 40);
+  ASSERT_NE(edit, nullptr);
+  Begin();
+  const struct {
+    bool shift;
+    const char* focus;
+  } steps[] = {{false, "left"}, {false, "edit"}, {false, "right"}, {false, "left"},
+               {true, "right"}, {true, "edit"},  {true, "left"},   {true, "right"}};
+  int step = 0;
+  for (const auto& s : steps) {
+    PressTab(s.shift);
+    ++step;
+    ASSERT_EQ(FocusOf(window, edit, {{"left", &left}, {"right", &right}}), s.focus)
+        << "after " << (s.shift ? "Shift+Tab" : "Tab") << " number " << step;
+  }
+  DestroyWindow(edit);
+}
+
+// A control's WM_DESTROY handler closing its own window object while that
+// window is destroyed: the window is undone once, and another skinned
+// window still gets Tab back from its real child.
+class ClosesItsWindowWhenDestroyed : public RecordingControl {
+ public:
+  ClosesItsWindowWhenDestroyed(tk::Ex_Window& window) : RecordingControl("closer"), window_(window) {}
+  LRESULT OnEvent(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int position,
+                  int present) override {
+    const LRESULT answer = RecordingControl::OnEvent(handle, message, wParam, lParam, windowIndex, position, present);
+    if (message == WM_DESTROY) window_.Close();
+    return answer;
+  }
+
+ private:
+  tk::Ex_Window& window_;
+};
+
+TEST_F(WindowInput, ANestedCloseOfAnotherWindowLeavesTabWorkingInThisOne) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  RecordingControl right("right");
+  AddControl(handle, right, {RectF(130, 40, 30, 20)});
+  const HWND edit = RealEdit(handle, 60, 40);
+  ASSERT_NE(edit, nullptr);
+
+  tk::Ex_Window other;
+  const HWND otherHandle = MakeTopLevel(200, 100);
+  other.Create(otherHandle, {.captionButtons = 0, .fixedSize = 1});
+  ClosesItsWindowWhenDestroyed closer(other);
+  AddControl(otherHandle, closer, {RectF(10, 10, 20, 20)});
+  DestroyWindow(otherHandle);
+  EXPECT_EQ(closer.destroyed, 1);
+  EXPECT_FALSE(other.IsAttached());
+
+  SetFocus(edit);
+  Begin();
+  PressTab(false);
+  EXPECT_EQ(FocusOf(window, edit, {{"right", &right}}), "right") << "Tab stayed in the real child";
+  DestroyWindow(edit);
 }
 
 TEST_F(WindowInput, AltAcceleratorsClickEnabledVisibleTargets) {
