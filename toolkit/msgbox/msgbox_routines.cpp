@@ -63,9 +63,10 @@ std::optional<int> ResultOf(HWND window, int controlId) {
 }
 
 void CloseBox(HWND window) {
-  // The box has its answer: nothing more it is sent may change it.
+  // The box has its answer: nothing more it is sent may change it. The owner
+  // stays held until the box goes (WM_CLOSE): what its loop dispatches
+  // meanwhile must not find the owner taking input.
   MarkClosing(window);
-  ReleaseOwner();
   PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
@@ -102,9 +103,9 @@ void MsgBoxResize(HWND window, int width, int height) {
 
 int MsgBoxClick(HWND window, int controlId, DrawnControl*, int kind) {
   if (kind == KindCaptionButton) {
-    // The caption button's own click closes the window.
+    // The caption button's own click closes the window (WM_CLOSE gives the
+    // owner back).
     MarkClosing(window);
-    ReleaseOwner();
   } else if (kind == KindPushButton) {
     if (const std::optional<int> code = ResultOf(window, controlId)) SharedMsgBox().result = *code;
     RemovePropA(window, MsgBoxIconProperty);
@@ -127,8 +128,9 @@ LRESULT MsgBoxMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_ESCAPE && SharedMsgBox().window.FocusedPosition() == 0) MsgBoxKey(window, 0, wParam, lParam);
       break;
     case WM_CLOSE:
-      // Enabled before the box goes, the owner is the window that becomes
-      // active again, whichever way the box was closed.
+      // The last step of the box's end: enabled just before the box goes
+      // (nothing is dispatched in between), the owner is the window that
+      // becomes active again, whichever way the box was closed.
       ReleaseOwner();
       break;
     case WM_DESTROY:

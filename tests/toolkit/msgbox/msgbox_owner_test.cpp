@@ -2,6 +2,9 @@
 // disabled while the box is open and given back as it was however the box
 // ends; and the box's own loop.
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "msgbox_behaviour_fixture.h"
 #include "tests/support/icons.h"
@@ -112,6 +115,49 @@ TEST_F(MsgBox, TheOwnerIsDisabledWhileTheBoxIsOpenAndTakesInputAgainHoweverItEnd
     if (c.activatesOwner) {
       EXPECT_EQ(GetActiveWindow(), owner);
     }
+  }
+}
+
+// What the owner found when a message posted to it right after the box's
+// ending arrived: whether it was enabled, and whether the box was still up.
+struct OwnerSaw {
+  HWND box = nullptr;
+  std::vector<std::pair<bool, bool>> seen;
+};
+OwnerSaw* ownerSaw = nullptr;
+
+LRESULT CALLBACK RecordPostedToOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP && ownerSaw != nullptr) {
+    ownerSaw->seen.emplace_back(IsWindowEnabled(window) != FALSE, IsWindow(ownerSaw->box) != FALSE);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The box gives its owner back as the last step of its end, not when its
+// answer is known: whatever was posted to the owner before the end finds it
+// held while the box is still up.
+TEST_F(MsgBox, TheOwnerIsGivenBackOnlyAsTheBoxGoes) {
+  for (const Ending& c : Endings()) {
+    if (!c.activatesOwner || std::string(c.how) == "a failing message queue") continue;
+    SCOPED_TRACE(c.how);
+    HWND owner = PlainOwner();
+    SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordPostedToOwner));
+    OwnerSaw saw;
+    ownerSaw = &saw;
+    BoxDriver driver({[&](HWND box) {
+      saw.box = box;
+      c.end(box);
+      PostMessageA(owner, WM_APP, 0, 0);
+    }});
+    EXPECT_EQ(tk::Ex_MsgBox(owner, "x"), c.result);
+    ASSERT_FALSE(driver.TimedOut());
+    FlushMessages();
+    ownerSaw = nullptr;
+    ASSERT_EQ(saw.seen.size(), 1u);
+    const auto [enabled, boxUp] = saw.seen[0];
+    EXPECT_FALSE(enabled && boxUp) << "the owner took a posted message enabled while the box was still up";
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
   }
 }
 
