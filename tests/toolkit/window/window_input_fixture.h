@@ -85,6 +85,10 @@ class WindowInput : public SkinnedWindowTest {
   HWND Open(tk::Ex_Window& window, tk::WindowOptions options = {.captionButtons = 0, .fixedSize = 1},
             int width = 300, int height = 200) {
     HWND handle = shared_;
+    // The real pointer away from the window: left over it by an earlier
+    // program on the display, it moves the hover whenever a box or window
+    // above it goes and the system tells the window where the pointer is.
+    ParkCursor();
     SetWindowPos(handle, nullptr, 100, 100, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     SetForegroundWindow(handle);
     SetActiveWindow(handle);
