@@ -5,14 +5,17 @@
 # face, no crash dialogs), shell folders kept inside the prefix.
 # Usage: wine-prefix.sh <prefix dir> [<locale>, zh_CN.UTF-8 unless given;
 # C.UTF-8 makes Wine's ANSI code page 1252 and keeps host file names UTF-8]
+# [bare: without the stand-in for 宋体, as a player's own Wine may be]
 set -euo pipefail
 prefix=$(realpath -m "$1")
 lang=${2:-zh_CN.UTF-8}
+fonts=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-settings.sh"
 # Made again when the settings changed since.
 stamp=$(tv_wine_settings_stamp)
 [ "$lang" = zh_CN.UTF-8 ] || stamp="$stamp $lang"
+[ -z "$fonts" ] || stamp="$stamp $fonts"
 [ "$(cat "$prefix/.tv-ready" 2>/dev/null)" = "$stamp" ] && exit 0
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG="$lang" LC_ALL="$lang"
@@ -29,7 +32,7 @@ mkdir -p "$(dirname "$prefix")"
 run_display "$wine" wineboot -i >/dev/null 2>&1 || true
 
 reg_utf16="$prefix/tv-settings.reg"
-tv_wine_settings_file "$reg_utf16"
+tv_wine_settings_file "$reg_utf16" $fonts
 run_display "$wine" regedit /S "$(WINEPREFIX="$prefix" "$wine" winepath -w "$reg_utf16" 2>/dev/null)" >/dev/null 2>&1
 "$server" -w || true
 

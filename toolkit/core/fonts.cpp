@@ -1,7 +1,9 @@
 #include "toolkit/core/fonts.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "toolkit/core/globals.h"
 #include "toolkit/core/text.h"
@@ -11,6 +13,8 @@ namespace tk {
 namespace {
 
 constexpr char kSongti[] = "宋体";
+// 宋体 under each of the names a system may know it by.
+constexpr const char* kSongtiNames[] = {kSongti, "SimSun", "新宋体", "NSimSun"};
 
 // The installed family of that name, or null.
 FontFamilyPtr FindFamily(std::string_view face) {
@@ -26,15 +30,81 @@ FontPtr CreatePixelFont(GpFontFamily* family, float sizePixels, int style) {
   return font;
 }
 
+int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces) {
+  // Vertical-writing variants ("@...") are for text set top to bottom.
+  if (font->lfFaceName[0] != L'@') {
+    reinterpret_cast<std::vector<std::string>*>(faces)->push_back(ToNarrow(font->lfFaceName));
+  }
+  return 1;
+}
+
+// A Song (Ming) face, as 宋体 is: the closest look, and outlines that keep
+// to the 12-pixel cell where some other faces' small bitmaps do not.
+bool IsSongStyle(std::string_view face) {
+  for (const char* mark : {"Song", "Ming", "宋", "明"}) {
+    if (face.find(mark) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// The installed faces that cover Chinese (the GB2312 character set): Song
+// faces first, each group in the system's order.
+std::vector<std::string> ChineseFacesInstalled() {
+  std::vector<std::string> faces;
+  const WindowDc screen(nullptr);
+  if (!screen) return faces;
+  LOGFONTW wanted{};
+  wanted.lfCharSet = GB2312_CHARSET;
+  EnumFontFamiliesExW(screen.get(), &wanted, &CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+  std::stable_partition(faces.begin(), faces.end(), [](const std::string& face) { return IsSongStyle(face); });
+  return faces;
+}
+
+// The system's GUI font as it is, Tahoma too: Latin text at least.
+std::string SystemGuiFace() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return {};
+  WCHAR name[LF_FACESIZE + 1] = {};
+  std::memcpy(name, metrics.lfMessageFont.lfFaceName, sizeof(metrics.lfMessageFont.lfFaceName));
+  return ToNarrow(name);
+}
+
+std::string SettleChineseFace() {
+  for (const char* name : kSongtiNames) {
+    if (FindFamily(name)) return name;
+  }
+  for (const std::string& face : ChineseFacesInstalled()) {
+    if (FindFamily(face)) return face;
+  }
+  if (std::string face = SystemGuiFace(); !face.empty() && FindFamily(face)) return face;
+  return {};
+}
+
+bool IsSongtiName(std::string_view face) {
+  for (const char* name : kSongtiNames) {
+    if (face == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
+const std::string& ChineseFace() {
+  static const std::string face = SettleChineseFace();
+  return face;
+}
+
+std::string InstalledFaceFor(std::string_view face) {
+  if (!IsSongtiName(face) || ChineseFace().empty() || IsSongtiName(ChineseFace())) return std::string(face);
+  return ChineseFace();
+}
+
 FontPtr ChooseDefaultFont() {
-  // Both candidates are settled before the search.
-  const std::string candidates[] = {kSongti, SystemFontFace()};
-  for (const std::string& face : candidates) {
-    if (FontFamilyPtr family = FindFamily(face)) return CreatePixelFont(family.get(), 12.0f, FontStyleRegular);
-  }
-  return nullptr;
+  FontFamilyPtr family = ChineseFace().empty() ? nullptr : FindFamily(ChineseFace());
+  // Not even the system's own face loads: whatever sans-serif GDI+ has.
+  if (!family) GdipGetGenericFontFamilySansSerif(Out(family));
+  return CreatePixelFont(family.get(), 12.0f, FontStyleRegular);
 }
 
 std::string SystemFontFace(int selector) {

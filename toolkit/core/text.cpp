@@ -1,5 +1,7 @@
 #include "toolkit/core/text.h"
 
+#include "toolkit/core/fonts.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -116,7 +118,8 @@ HFONT CreateGbkFont(const LOGFONTA& font) {
   static_assert(offsetof(LOGFONTA, lfFaceName) == offsetof(LOGFONTW, lfFaceName));
   std::memcpy(&wide, &font, offsetof(LOGFONTA, lfFaceName));
   const std::string_view face(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
-  const std::wstring name = ToWideString(face);
+  // 宋体 asked for where it is missing: the face GDI+ text uses instead.
+  const std::wstring name = ToWideString(InstalledFaceFor(face));
   name.copy(wide.lfFaceName, std::min<size_t>(name.size(), LF_FACESIZE - 1));
   return CreateFontIndirectW(&wide);
 }
