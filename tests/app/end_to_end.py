@@ -105,7 +105,12 @@ def main():
     parser.add_argument("--compare-with-936", action="store_true",
                         help="first shows the main window as on a Chinese Windows (code page 936), which the "
                              "run's own main window must equal pixel for pixel")
+    parser.add_argument("--language-steps-only", action="store_true",
+                        help="only the steps whose outcome a language setting could change (what the windows show, "
+                             "the dialog, names and paths in other scripts, the patch's Chinese name); the rest of "
+                             "the road is the same on every language setting and proved by the run at 936")
     args = parser.parse_args()
+    full = not args.language_steps_only
     if not os.environ.get("DISPLAY"):
         print("no DISPLAY")
         return 1
@@ -275,14 +280,15 @@ def main():
         resting = wait_still(BROWSE_AREA, "the browse button")
         point(BROWSE)
         wait_until(lambda: pixels(BROWSE_AREA) != resting, "the browse button's hover look")
-        click(BROWSE)
 
-        step = "a file dropped while the dialog is up is refused and no box comes"
-        uncover_drop_point(DIALOG_TITLE)
-        drag(not_img, taken=False)
-        expect_no_window([BOX_TITLE])
-        press_on(DIALOG_TITLE, "Escape")
-        wait_gone(DIALOG_TITLE)
+        if full:
+            step = "a file dropped while the dialog is up is refused and no box comes"
+            click(BROWSE)
+            uncover_drop_point(DIALOG_TITLE)
+            drag(not_img, taken=False)
+            expect_no_window([BOX_TITLE])
+            press_on(DIALOG_TITLE, "Escape")
+            wait_gone(DIALOG_TITLE)
 
         step = "a file dropped through OLE is accepted and its class chosen"
         drag_accepted(dropped_path)
@@ -299,7 +305,8 @@ def main():
             raise Failed(f"{step}: the dropped file's class got a patch")
 
         step = "a file dropped while the report is up is refused, and no refusal comes later"
-        drag(not_img, taken=False)
+        if full:
+            drag(not_img, taken=False)
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
         expect_no_window([BOX_TITLE, ASK_TITLE])
@@ -310,58 +317,59 @@ def main():
         press_on(BOX_TITLE, "Return")
         wait_gone(BOX_TITLE)
 
-        step = "two files dropped at once are refused with one box"
-        drag(dropped_path, later_path)
-        expect_box("error", step)
-        press_on(BOX_TITLE, "Return")
-        wait_gone(BOX_TITLE)
-        expect_no_window([BOX_TITLE, ASK_TITLE])
-
-        step = "否 and Esc write nothing"
-        os.remove(os.path.join(desktop, KNIGHT[1]))
-        click(GENERATE)
-        answer_box(ASK_TITLE, 0)  # "否"
-        expect_no_window([BOX_TITLE])
-        click(GENERATE)
-        press_on(ASK_TITLE, "Escape")
-        wait_gone(ASK_TITLE)
-        expect_no_window([BOX_TITLE])
-        if os.path.exists(os.path.join(desktop, KNIGHT[1])):
-            raise Failed(f"{step}: a patch was written")
-
-        step = "the costume deleted after acceptance"
-        os.remove(dropped_path)
-        click(GENERATE)
-        wait_for(BOX_TITLE)
-        if ASK_TITLE in windows().values():
-            raise Failed(f"{step}: the question came first")
-        expect_box("error", step)
-        press_on(BOX_TITLE, "Return")
-        wait_gone(BOX_TITLE)
-        if os.path.exists(os.path.join(desktop, KNIGHT[1])):
-            raise Failed(f"{step}: a patch was written")
-
-        step = "a read-only desktop keeps the earlier patch"
-        drag_accepted(browse_path)  # 神枪手(男) again
-        generate_and_confirm("information")
-        check_file(GUNNER, browsed, "the earlier patch")
-        press_on(BOX_TITLE, "Return")
-        wait_gone(BOX_TITLE)
-        drag_accepted(later_path)
-        subprocess.run(["chattr", "+i", desktop], capture_output=True)
-        readonly = True
-        probe = os.path.join(desktop, "probe")
-        try:
-            open(probe, "wb").close()
-            os.remove(probe)
-            print(f"skipped: {step} (this machine cannot make a folder refuse writes)")
-        except OSError:
-            generate_and_confirm("error")  # "生成补丁失败!", not a success
-            check_file(GUNNER, browsed, step)
+        if full:
+            step = "two files dropped at once are refused with one box"
+            drag(dropped_path, later_path)
+            expect_box("error", step)
             press_on(BOX_TITLE, "Return")
             wait_gone(BOX_TITLE)
-        subprocess.run(["chattr", "-i", desktop], capture_output=True)
-        readonly = False
+            expect_no_window([BOX_TITLE, ASK_TITLE])
+
+            step = "否 and Esc write nothing"
+            os.remove(os.path.join(desktop, KNIGHT[1]))
+            click(GENERATE)
+            answer_box(ASK_TITLE, 0)  # "否"
+            expect_no_window([BOX_TITLE])
+            click(GENERATE)
+            press_on(ASK_TITLE, "Escape")
+            wait_gone(ASK_TITLE)
+            expect_no_window([BOX_TITLE])
+            if os.path.exists(os.path.join(desktop, KNIGHT[1])):
+                raise Failed(f"{step}: a patch was written")
+
+            step = "the costume deleted after acceptance"
+            os.remove(dropped_path)
+            click(GENERATE)
+            wait_for(BOX_TITLE)
+            if ASK_TITLE in windows().values():
+                raise Failed(f"{step}: the question came first")
+            expect_box("error", step)
+            press_on(BOX_TITLE, "Return")
+            wait_gone(BOX_TITLE)
+            if os.path.exists(os.path.join(desktop, KNIGHT[1])):
+                raise Failed(f"{step}: a patch was written")
+
+            step = "a read-only desktop keeps the earlier patch"
+            drag_accepted(browse_path)  # 神枪手(男) again
+            generate_and_confirm("information")
+            check_file(GUNNER, browsed, "the earlier patch")
+            press_on(BOX_TITLE, "Return")
+            wait_gone(BOX_TITLE)
+            drag_accepted(later_path)
+            subprocess.run(["chattr", "+i", desktop], capture_output=True)
+            readonly = True
+            probe = os.path.join(desktop, "probe")
+            try:
+                open(probe, "wb").close()
+                os.remove(probe)
+                print(f"skipped: {step} (this machine cannot make a folder refuse writes)")
+            except OSError:
+                generate_and_confirm("error")  # "生成补丁失败!", not a success
+                check_file(GUNNER, browsed, step)
+                press_on(BOX_TITLE, "Return")
+                wait_gone(BOX_TITLE)
+            subprocess.run(["chattr", "-i", desktop], capture_output=True)
+            readonly = False
 
         step = "the close button ends the program"
         click(CLOSE)
@@ -369,79 +377,82 @@ def main():
         if program.process.returncode != 0:
             raise Failed(f"exit code {program.process.returncode}")
 
-        # The whole road again by keys alone, on a fresh start. Without a
-        # window manager the X server gives the keys to the window under the
-        # pointer: it rests on an empty spot of the main window, and moves
-        # (never clicks) to the dialog and to each box while they are up.
-        step = "by keys: start, Tab Tab to browse, Enter opens the dialog"
-        for old in glob.glob(os.path.join(desktop, "*.NPK")):
-            os.remove(old)
-        point(OUTSIDE)
-        program = Program(args.wine_run, args.exe)
-        wait_for(MAIN_TITLE, 30)
-        wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
-        wait_still(MAIN_CONTROLS, "the main window")
-        # The pointer enters the window once it is up: that gives it the keys.
-        point(PARK)
-        key("Tab", "Tab")
-        wait_still(PATH_BOX, "the path box")
-        path_before = pixels(PATH_BOX)
-        key("Return")
-        wait_ready(DIALOG_TITLE)
+        if not full:
+            print("the rest of the road runs at code page 936 alone: nothing in it depends on the language")
+        else:
+            # The whole road again by keys alone, on a fresh start. Without a
+            # window manager the X server gives the keys to the window under the
+            # pointer: it rests on an empty spot of the main window, and moves
+            # (never clicks) to the dialog and to each box while they are up.
+            step = "by keys: start, Tab Tab to browse, Enter opens the dialog"
+            for old in glob.glob(os.path.join(desktop, "*.NPK")):
+                os.remove(old)
+            point(OUTSIDE)
+            program = Program(args.wine_run, args.exe)
+            wait_for(MAIN_TITLE, 30)
+            wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
+            wait_still(MAIN_CONTROLS, "the main window")
+            # The pointer enters the window once it is up: that gives it the keys.
+            point(PARK)
+            key("Tab", "Tab")
+            wait_still(PATH_BOX, "the path box")
+            path_before = pixels(PATH_BOX)
+            key("Return")
+            wait_ready(DIALOG_TITLE)
 
-        # Escape cancels the dialog; the focus is back on browse, so Enter
-        # opens it again at once, without a click.
-        step = "by keys: Escape cancels the dialog, Enter on browse opens it again"
-        press_on(DIALOG_TITLE, "Escape")
-        wait_gone(DIALOG_TITLE)
-        point(PARK)
-        key("Return")
+            # Escape cancels the dialog; the focus is back on browse, so Enter
+            # opens it again at once, without a click.
+            step = "by keys: Escape cancels the dialog, Enter on browse opens it again"
+            press_on(DIALOG_TITLE, "Escape")
+            wait_gone(DIALOG_TITLE)
+            point(PARK)
+            key("Return")
 
-        step = "by keys: a file that is no costume typed in is refused; Enter closes the refusal"
-        x, y, w, h = geometry(wait_ready(DIALOG_TITLE))
-        point((x + w // 2, y + h // 3))
-        run("xdotool", "type", "--delay", "50", windows_path(refused_path))
-        key("Return")
-        wait_gone(DIALOG_TITLE)
-        expect_box("error", step)
-        press_on(BOX_TITLE, "Return")
-        wait_gone(BOX_TITLE)
-        point(PARK)
-        wait_still(PATH_BOX, "the path box")
-        if pixels(PATH_BOX) != path_before:
-            shot(os.path.join(work, "refused.png"))
-            raise Failed("the path box changed for a refused file")
+            step = "by keys: a file that is no costume typed in is refused; Enter closes the refusal"
+            x, y, w, h = geometry(wait_ready(DIALOG_TITLE))
+            point((x + w // 2, y + h // 3))
+            run("xdotool", "type", "--delay", "50", windows_path(refused_path))
+            key("Return")
+            wait_gone(DIALOG_TITLE)
+            expect_box("error", step)
+            press_on(BOX_TITLE, "Return")
+            wait_gone(BOX_TITLE)
+            point(PARK)
+            wait_still(PATH_BOX, "the path box")
+            if pixels(PATH_BOX) != path_before:
+                shot(os.path.join(work, "refused.png"))
+                raise Failed("the path box changed for a refused file")
 
-        step = "by keys: Enter on browse at once; a path typed into the dialog and Enter fill the path box"
-        key("Return")
-        x, y, w, h = geometry(wait_ready(DIALOG_TITLE))
-        point((x + w // 2, y + h // 3))
-        run("xdotool", "type", "--delay", "50", windows_path(keys_path))
-        key("Return")
-        wait_gone(DIALOG_TITLE)
-        point(PARK)
-        wait_changed(PATH_BOX, path_before, "the path box")
-        expect_no_window([BOX_TITLE])
+            step = "by keys: Enter on browse at once; a path typed into the dialog and Enter fill the path box"
+            key("Return")
+            x, y, w, h = geometry(wait_ready(DIALOG_TITLE))
+            point((x + w // 2, y + h // 3))
+            run("xdotool", "type", "--delay", "50", windows_path(keys_path))
+            key("Return")
+            wait_gone(DIALOG_TITLE)
+            point(PARK)
+            wait_changed(PATH_BOX, path_before, "the path box")
+            expect_no_window([BOX_TITLE])
 
-        step = "by keys: from the path box Tab Tab to the class list, Down Down, Tab to generate, Enter asks"
-        # The costume chose 神枪手(男) (row 4); two rows down is 魔法师(男).
-        key("Tab", "Tab", "Down", "Down", "Tab", "Return")
-        wait_ready(ASK_TITLE)
+            step = "by keys: from the path box Tab Tab to the class list, Down Down, Tab to generate, Enter asks"
+            # The costume chose 神枪手(男) (row 4); two rows down is 魔法师(男).
+            key("Tab", "Tab", "Down", "Down", "Tab", "Return")
+            wait_ready(ASK_TITLE)
 
-        step = "by keys: the question's focus is on 否; Tab to 是 and Enter write the patch"
-        press_on(ASK_TITLE, "Tab", "Return")
-        wait_gone(ASK_TITLE)
-        expect_box("information", step)
-        check_file(MAGE, keyed, step)
+            step = "by keys: the question's focus is on 否; Tab to 是 and Enter write the patch"
+            press_on(ASK_TITLE, "Tab", "Return")
+            wait_gone(ASK_TITLE)
+            expect_box("information", step)
+            check_file(MAGE, keyed, step)
 
-        step = "by keys: Enter closes the report, Alt+F4 the program"
-        press_on(BOX_TITLE, "Return")
-        wait_gone(BOX_TITLE)
-        point(PARK)
-        key("alt+F4")
-        program.process.wait(timeout=15)
-        if program.process.returncode != 0:
-            raise Failed(f"exit code {program.process.returncode}")
+            step = "by keys: Enter closes the report, Alt+F4 the program"
+            press_on(BOX_TITLE, "Return")
+            wait_gone(BOX_TITLE)
+            point(PARK)
+            key("alt+F4")
+            program.process.wait(timeout=15)
+            if program.process.returncode != 0:
+                raise Failed(f"exit code {program.process.returncode}")
     except (Failed, subprocess.TimeoutExpired) as failure:
         shot(os.path.join(work, "failure.png"))
         print(f"FAILED at {step}: {failure}")

@@ -2,7 +2,7 @@
 // How many rounds a leak test runs. Under the 32-bit Wine in qemu every
 // Windows call is about ten times slower, so tools/test-win32.sh sets
 // TV_EMULATED and the leak tests run a tenth of their rounds there: a leak
-// of one object a round still shows as a hundred.
+// of one object a round still shows, once for every round run.
 #include <windows.h>
 
 namespace tvtest {

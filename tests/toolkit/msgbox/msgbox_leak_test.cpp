@@ -1,6 +1,7 @@
-// A thousand boxes shown and closed leave no device context, GDI object or
-// GDI+ object behind, and no window: every create and delete call the
-// toolkit makes is counted by hooking it.
+// Boxes of every kind, ended every way, leave no device context, GDI object
+// or GDI+ object behind, and no window: every create and delete call the
+// toolkit makes is counted by hooking it, so one object left by any kind of
+// box and ending shows.
 #include "msgbox_fixture.h"
 #include "tests/support/gdi_ledger.h"
 #include "tests/support/leak_rounds.h"
@@ -32,7 +33,7 @@ struct Variant {
 
 class MsgBoxLeak : public MsgBoxTest {};
 
-TEST_F(MsgBoxLeak, AThousandBoxesLeaveNothingBehind) {
+TEST_F(MsgBoxLeak, BoxesOfEveryKindEndedEveryWayLeaveNothingBehind) {
   HWND plain = PlainOwner();
   tk::Ex_Window skinned;
   const auto skin = SolidBmp(200, 100, 0x2080C0);
@@ -63,7 +64,10 @@ TEST_F(MsgBoxLeak, AThousandBoxesLeaveNothingBehind) {
   GdiLedger ledger;
   ASSERT_TRUE(ledger.Installed());
   int timedOut = 0;
-  const int rounds = LeakRounds(1000);
+  // Each of the sixteen pairs of variant and ending ten times over: the
+  // ledger counts calls exactly, so what more rounds could add is only a
+  // leak rarer than one box in ten of its kind.
+  const int rounds = LeakRounds(160);
   for (int i = 0; i < rounds; ++i) timedOut += show(i) ? 0 : 1;
   FlushMessages();
 
