@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "encoding/gbk_bytes.h"
 #include "toolkit/core/text.h"
 
 namespace form {
@@ -13,7 +14,8 @@ std::string DialogFilter(std::string_view formFilter) {
   std::string out;
   for (size_t i = 0; i < formFilter.size(); ++i) {
     const char c = formFilter[i];
-    if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < formFilter.size()) {
+    // GBK's rule, not the system's: a trail byte may be '|' on no system.
+    if (encoding::IsGbkLeadByte(static_cast<unsigned char>(c)) && i + 1 < formFilter.size()) {
       out += c;
       out += formFilter[++i];
     } else {

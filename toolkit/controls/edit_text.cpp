@@ -90,6 +90,7 @@ TypedByte TakeTypedByte(int mode, unsigned char byte, unsigned char& pendingLead
       pendingLead = byte;
       return {};
     }
+    if (byte == encoding::GbkEuroByte) return {TypedByte::Insert, std::string(1, static_cast<char>(byte))};
   }
   if (byte == '\b') return {TypedByte::DeleteBack, {}};
   if (byte < 31 || byte > 126) return {};

@@ -2,9 +2,9 @@
 // The text model of an edit box, free of any platform call so that it can
 // be tested on its own.
 //
-// Text is a byte string in the ANSI double-byte code page: a byte of 128 or
-// more starts a two-byte character, every other byte is a character of its
-// own. The second byte of a two-byte character may be any value from 0x40
+// Text is a GBK byte string (encoding/gbk_bytes.h): a byte from 0x81 to
+// 0xFE starts a two-byte character, every other byte ("€", 0x80, among
+// them) is a character of its own. The second byte of a two-byte character may be any value from 0x40
 // up, so it can look like an ASCII character ("丂" is 0x81 0x40): character
 // boundaries are therefore always found by scanning from the start of the
 // text, never by looking at one byte. Caret and selection positions are
@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "encoding/gbk_bytes.h"
 
 namespace tk {
 
@@ -26,7 +28,7 @@ enum EditMode : int {
   EditNumber = 4,  // "0" to "9" and "."
 };
 
-inline bool IsLeadByte(unsigned char byte) { return byte >= 0x80; }
+inline bool IsLeadByte(unsigned char byte) { return encoding::IsGbkLeadByte(byte); }
 
 // Size of the character that starts at byte position at.
 size_t CharacterSizeAt(std::string_view text, size_t at);
@@ -72,7 +74,7 @@ struct TypedByte {
 
 // A two-byte character arrives as two bytes: the lead byte waits in
 // pendingLead (0 = none) until its second byte comes. Modes 0 and 2 accept
-// two-byte characters; read-only takes nothing; digits and number take only
+// two-byte characters and "€"; read-only takes nothing; digits and number take only
 // their characters. A waiting lead byte followed by a byte that cannot end
 // a character (below 0x40, or 0x7F) is dropped.
 TypedByte TakeTypedByte(int mode, unsigned char byte, unsigned char& pendingLead);

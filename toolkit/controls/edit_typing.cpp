@@ -1,9 +1,12 @@
 // Ex_Edit: typing, the keys the window forwards, deleting, inserting and
 // moving the caret, and the clipboard.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "toolkit/controls/clipboard_text.h"
 #include "toolkit/controls/ex_edit.h"
+#include "toolkit/core/text.h"
 #include "toolkit/window/ex_window.h"
 
 namespace tk {
@@ -17,6 +20,13 @@ unsigned char& PendingLeadByte() {
   return pending;
 }
 
+// The bytes of a character typed in the system's own code page, waiting for
+// the rest of it (see TypedBytesToGbk); shared the same way.
+std::string& PendingSystemBytes() {
+  static std::string pending;
+  return pending;
+}
+
 }  // namespace
 
 void Ex_Edit::OnChar(PaintContext& at, WPARAM character, LPARAM keyFlag) {
@@ -25,7 +35,17 @@ void Ex_Edit::OnChar(PaintContext& at, WPARAM character, LPARAM keyFlag) {
     return;
   }
   if (character > 0xFF) return;
-  const TypedByte typed = TakeTypedByte(mode_, static_cast<unsigned char>(character), PendingLeadByte());
+  // Typed in the system's code page: taken as GBK, whatever the system.
+  const std::optional<std::string> gbk = TypedBytesToGbk(static_cast<unsigned char>(character), PendingSystemBytes());
+  if (!gbk) return;
+  for (const char byte : *gbk) {
+    if (!at.Refresh()) return;
+    TypeGbkByte(at, static_cast<unsigned char>(byte));
+  }
+}
+
+void Ex_Edit::TypeGbkByte(PaintContext& at, unsigned char byte) {
+  const TypedByte typed = TakeTypedByte(mode_, byte, PendingLeadByte());
   if (typed.action == TypedByte::DeleteBack) {
     DeleteBack(at);
   } else if (typed.action == TypedByte::Insert) {
@@ -130,7 +150,7 @@ void Ex_Edit::Paste(PaintContext& at) {
   PendingLeadByte() = 0;
   for (const char byte : pasted) {
     if (!at.Refresh()) break;
-    OnChar(at, static_cast<unsigned char>(byte), 0);
+    TypeGbkByte(at, static_cast<unsigned char>(byte));
   }
   PendingLeadByte() = 0;
 }

@@ -85,6 +85,8 @@ class Ex_Edit : public Ex_Control {
   int PlaceCaretAfter(PaintContext& at, int index);  // -> 1 if placed
   // A character byte, or with keyFlag ForwardedKeyMarker a key code.
   void OnChar(PaintContext& at, WPARAM character, LPARAM keyFlag);
+  // One byte of GBK text, typed or pasted.
+  void TypeGbkByte(PaintContext& at, unsigned char byte);
   void DeleteBack(PaintContext& at);
   void InsertText(PaintContext& at, std::string_view text);
   void MoveCaret(PaintContext& at, bool forward);

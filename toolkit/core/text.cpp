@@ -113,6 +113,25 @@ std::string WindowGbkText(HWND window) {
   return ToNarrow(wide.data());
 }
 
+std::optional<std::string> TypedBytesToGbk(unsigned char byte, std::string& pending) {
+  const UINT system = GetACP();
+  if (system == GbkCodePage) return std::string(1, static_cast<char>(byte));
+  if (pending.empty() && byte < 0x80) return std::string(1, static_cast<char>(byte));
+  pending.push_back(static_cast<char>(byte));
+  if (pending.size() == 1 && IsDBCSLeadByteEx(system, byte)) return std::nullopt;
+  WCHAR wide[4] = {};
+  const int units = MultiByteToWideChar(system, 0, pending.data(), static_cast<int>(pending.size()), wide, 4);
+  pending.clear();
+  if (units <= 0) return std::nullopt;
+  char gbk[8] = {};
+  BOOL unspellable = FALSE;
+  // No best fit: "Ð" is not "D".
+  const int length =
+      WideCharToMultiByte(GbkCodePage, WC_NO_BEST_FIT_CHARS, wide, units, gbk, sizeof(gbk), nullptr, &unspellable);
+  if (length <= 0 || unspellable) return std::nullopt;
+  return std::string(gbk, static_cast<size_t>(length));
+}
+
 HFONT CreateGbkFont(const LOGFONTA& font) {
   LOGFONTW wide{};
   static_assert(offsetof(LOGFONTA, lfFaceName) == offsetof(LOGFONTW, lfFaceName));

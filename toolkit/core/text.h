@@ -3,6 +3,7 @@
 // GBK (code page 936) on every Windows language setting: every text meets
 // the system through these conversions, never through the system's own
 // ANSI code page, so it reads the same everywhere.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,12 @@ void SetWindowGbkText(HWND window, std::string_view text);
 // nothing: for a window just created with the text in GBK bytes.
 void StoreWindowGbkText(HWND window, std::string_view text);
 std::string WindowGbkText(HWND window);
+
+// A character typed into an ANSI window arrives as bytes of the system's
+// own code page, one WM_CHAR each: gathered in pending until whole, then
+// given back as GBK. Nothing while a character is incomplete, or when GBK
+// cannot spell it. On a GBK system the bytes pass one by one as they come.
+std::optional<std::string> TypedBytesToGbk(unsigned char byte, std::string& pending);
 
 // GDI fonts whose face names ("宋体") are GBK: made and read through the wide
 // LOGFONT, so the face is found on any language setting.

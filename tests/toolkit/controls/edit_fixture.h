@@ -93,6 +93,18 @@ inline void Key(HWND handle, int key, std::initializer_list<int> held = {}) {
 inline void Type(HWND handle, std::string_view bytes) {
   for (char byte : bytes) SendMessageA(handle, WM_CHAR, static_cast<unsigned char>(byte), 1);
 }
+// Types a GBK text as a keyboard does on this system: one WM_CHAR for each
+// byte of the text in the system's own code page (on a Chinese Windows the
+// GBK bytes themselves). The bytes sent.
+inline std::string TypeText(HWND handle, std::string_view gbk) {
+  wchar_t wide[64] = {};
+  const int units = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), wide, 63);
+  char bytes[128] = {};
+  const int length = WideCharToMultiByte(GetACP(), 0, wide, units, bytes, sizeof(bytes), nullptr, nullptr);
+  const std::string typed(bytes, static_cast<size_t>(length > 0 ? length : 0));
+  Type(handle, typed);
+  return typed;
+}
 // Gives the box the focus by a press and release at its left edge, then
 // puts the caret at the end.
 inline void Focus(HWND handle, const tk::Ex_Edit& edit) {

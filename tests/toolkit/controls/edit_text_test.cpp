@@ -1,7 +1,8 @@
 // The edit box's text model: character boundaries in double-byte text, the
 // length limit, deleting and inserting by character, and what typed bytes
 // do in each mode. Literals are GBK: "中" is D6 D0, "丂" is 81 40 and "琍"
-// is AC 50, whose second bytes look like "@" and "P".
+// is AC 50, whose second bytes look like "@" and "P"; "€" is 80, a byte of
+// its own.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -37,6 +38,11 @@ TEST(EditText, CharacterBoundariesAreFoundFromTheStart) {
       {"中丂琍", 3, {0, 2, 4, 6}},
       {"\x81\x81@", 1, {0, 2, 3}},  // a second byte of 128 or more
       {"a\x81", 0, {0, 1, 2}},      // a lead byte cut off at the end stands alone
+      // "€" (80) and FF are characters of their own in code page 936, wherever they stand.
+      {"\x80" "5", 0, {0, 1, 2}},
+      {"5\x80", 0, {0, 1, 2}},
+      {"价格 10\x80", 2, {0, 2, 4, 5, 6, 7, 8}},
+      {"\x80\xD6\xD0\xFF", 1, {0, 1, 3, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Hex(c.text));
@@ -201,6 +207,8 @@ TEST(EditText, TypedBytesByMode) {
       {"normal: a byte that cannot end a character drops the lead", tk::EditNormal, "\xD6" "1", "1", 0},
       {"normal: backspace drops a waiting lead and deletes", tk::EditNormal, "ab\xD6\b", "a", 0},
       {"normal: control bytes and 127", tk::EditNormal, "\t\r\n\x1b\x7f", "", 0},
+      {"normal: \u20ac (80) is a character of its own", tk::EditNormal, "\x80" "5\x80", "\x80" "5\x80", 0},
+      {"digits: no \u20ac", tk::EditDigits, "5\x80", "5", 0},
       {"read-only takes nothing", tk::EditReadOnly, "ab\xD6\xD0\b", "", 0},
       {"password: like normal", tk::EditPassword, "a\x81\x40", "a丂", 0},
       {"digits", tk::EditDigits, "1a.2\xD6\xD0-", "12", 0},

@@ -13,7 +13,7 @@ enum class Action { Type, Backspace, Delete, SelectAll, Copy, Paste, Cut };
 
 const char* Name(Action a) {
   switch (a) {
-    case Action::Type: return "typing 7a.中";
+    case Action::Type: return "typing 7a.é";
     case Action::Backspace: return "backspace";
     case Action::Delete: return "Delete";
     case Action::SelectAll: return "Ctrl+A";
@@ -26,7 +26,7 @@ const char* Name(Action a) {
 
 void Do(HWND handle, Action a) {
   switch (a) {
-    case Action::Type: Type(handle, "7a.中"); break;
+    case Action::Type: TypeText(handle, "7a.é"); break;
     case Action::Backspace: Type(handle, "\b"); break;
     case Action::Delete: Key(handle, VK_DELETE); break;
     case Action::SelectAll: Key(handle, 'A', {VK_CONTROL}); break;
@@ -61,9 +61,9 @@ TEST_F(EditTest, EachModeAgainstTypingDeletingAndTheClipboardKeys) {
     const char* cutToClipboard;
   };
   const Row rows[] = {
-      {tk::EditNormal, "127a.中", "1", "1", "12x.5丂", "", "12", "12"},
+      {tk::EditNormal, "127a.é", "1", "1", "12x.5丂", "", "12", "12"},
       {tk::EditReadOnly, "12", "12", "12", "12", "12", "12", nullptr},
-      {tk::EditPassword, "127a.中", "1", "1", "12x.5丂", "12", nullptr, nullptr},
+      {tk::EditPassword, "127a.é", "1", "1", "12x.5丂", "12", nullptr, nullptr},
       {tk::EditDigits, "127", "1", "1", "125", "", "12", "12"},
       {tk::EditNumber, "127.", "1", "1", "12.5", "", "12", "12"},
   };
@@ -126,6 +126,48 @@ TEST_F(EditTest, TheRealClipboardCarriesAnsiTextBothWays) {
   CloseClipboard();
   Key(handle, 'V', {VK_CONTROL});
   EXPECT_EQ(edit.Text(), "新文本");
+}
+
+// "€" is a character of its own in GBK (80): pasted alone, after a digit or
+// at the end of Chinese text, it stays, and goes back out as itself.
+TEST_F(EditTest, EuroSignsSurviveTheClipboardBothWays) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  const struct {
+    const wchar_t* pasted;
+    const char* gbk;
+    int characters;
+  } cases[] = {{L"€", "\x80", 1}, {L"5€", "5\x80", 2}, {L"价格 10€", "价格 10\x80", 6}, {L"€5元", "\x80" "5元", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.gbk)));
+    Ex_Edit edit;
+    edit.Create(handle, "", 20, 40, 200, 24);
+    Focus(handle, edit);
+    PutUnicodeOnClipboard(c.pasted);
+    Key(handle, 'V', {VK_CONTROL});
+    EXPECT_EQ(edit.Text(), c.gbk);
+    EXPECT_EQ(edit.CaretIndex(), c.characters);
+    PutUnicodeOnClipboard(L"-");
+    Key(handle, 'A', {VK_CONTROL});
+    Key(handle, 'C', {VK_CONTROL});
+    EXPECT_EQ(UnicodeOnClipboard(), c.pasted);
+  }
+}
+
+// What a keyboard types into an ANSI window arrives in the system's own
+// code page, byte by byte: on an English Windows "é" is one byte (E9) that
+// GBK would take for the start of a two-byte character. The box takes each
+// character whole and keeps it as GBK ("é" is A8 A6 there).
+TEST_F(EditTest, TypedCharactersInTheSystemsCodePageBecomeGbk) {
+  tk::Ex_Window window;
+  HWND handle = Open(window);
+  Ex_Edit edit;
+  edit.Create(handle, "", 20, 40, 200, 24);
+  Focus(handle, edit);
+  const std::string typed = TypeText(handle, "éa");
+  EXPECT_EQ(edit.Text(), "\xA8\xA6" "a") << "typed as code page " << GetACP() << " bytes "
+                                         << testing::PrintToString(typed);
+  EXPECT_EQ(edit.CaretIndex(), 2);
 }
 
 TEST_F(EditTest, PasswordModeShowsOneMaskPerByte) {
