@@ -12,6 +12,7 @@
 #include "app/costume_acceptance.h"
 #include "converter/file_io.h"
 #include "program_fixture.h"
+#include "toolkit/core/text.h"
 #include "tests/support/import_hook.h"
 #include "tests/support/scratch_folder.h"
 
@@ -32,7 +33,7 @@ const std::vector<std::string> kActions = {kClose, kBrowse, kGenerate, kContactL
 constexpr char kRefused[] = "80070005";  // E_ACCESSDENIED
 constexpr char kDone[] = "0";            // S_OK
 
-// What the actions did: links opened (ShellExecuteA's file and parameters)
+// What the actions did: links opened (ShellExecute's file and parameters)
 // and close requests that reached the program's routines.
 struct Effects {
   std::vector<std::string> opened;
@@ -45,6 +46,12 @@ Effects& Seen() {
 
 HINSTANCE WINAPI RecordOpen(HWND, LPCSTR, LPCSTR file, LPCSTR parameters, LPCSTR, INT) {
   Seen().opened.push_back(std::string(file != nullptr ? file : "") + " " + (parameters != nullptr ? parameters : ""));
+  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+// The contact link opens its browser through the wide call.
+HINSTANCE WINAPI RecordOpenWide(HWND, LPCWSTR, LPCWSTR file, LPCWSTR parameters, LPCWSTR, INT) {
+  Seen().opened.push_back((file != nullptr ? tk::ToNarrow(file) : "") + " " +
+                          (parameters != nullptr ? tk::ToNarrow(parameters) : ""));
   return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
 }
 
@@ -60,6 +67,7 @@ class ModalInputGate : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(hook_.Installed());
+    ASSERT_TRUE(wideHook_.Installed());
     Seen() = {};
     window_ = tk::WindowAt(tk::FindWindowIndex(MainWindow()));
     ASSERT_NE(window_, nullptr);
@@ -112,6 +120,7 @@ class ModalInputGate : public ::testing::Test {
   }
 
   const ImportHook hook_{"shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&RecordOpen)};
+  const ImportHook wideHook_{"shell32.dll", "ShellExecuteW", reinterpret_cast<void*>(&RecordOpenWide)};
   tk::Ex_Window* window_ = nullptr;
   ScratchFolder folder_;
   std::string costume_;

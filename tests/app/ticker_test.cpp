@@ -272,6 +272,35 @@ TEST_F(TickerStrip, ContactLinkTurnsToItsHoverColourAndOpensItsPage) {
   ASSERT_TRUE(WaitUntil([&] { return count(kLink) > 10; })) << "the visited colour is the link's own";
 }
 
+// The browser registered for http lives in a folder named in Hangul, which
+// no ANSI code page of a Chinese or English Windows can spell: the contact
+// link still starts it (read, tested and started through the wide calls),
+// not the fallback.
+TEST_F(TickerStrip, TheContactLinkStartsABrowserInAFolderNamedInHangul) {
+  BrowserRecord browser;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / L"브라우저 폴더";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path program = folder / L"fake_browser.exe";
+  std::filesystem::copy_file(TV_FAKE_BROWSER, program, std::filesystem::copy_options::overwrite_existing);
+  const std::wstring command = L"\"" + program.wstring() + L"\" \"%1\"";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                 static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+
+  const tk::RectF rect = w_->contact.GetRect();
+  RECT r{};
+  GetWindowRect(w_->form.Handle(), &r);
+  ClickAt({r.left + static_cast<int>(rect.X + rect.Width / 2), r.top + static_cast<int>(rect.Y + rect.Height / 2)});
+  EXPECT_EQ(browser.Next(0), std::vector<std::string>{std::string(data::ContactLinkUrl())});
+  ParkPointer();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
 TEST_F(TickerStrip, ANewFrameOfTheWindowReachesTheCaptionsBeneathThem) {
   const std::vector<unsigned char> red = MakeBmp(8, 8, [](int, int) { return 0xE02010u; });
   ASSERT_EQ(w_->window.Redraw(red, std::nullopt, false), 1);

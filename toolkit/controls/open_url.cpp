@@ -5,60 +5,64 @@
 
 #include <string>
 
+#include "toolkit/core/text.h"
+
 namespace tk {
 namespace {
 
-constexpr char kBrowserCommandKey[] = "http\\shell\\open\\command\\";
-constexpr char kInternetExplorer[] = "\\Internet Explorer\\iexplore.exe";
+// Wide from the registry to the launch: the browser's folder may be named
+// in any script, whatever the system's code page.
+constexpr wchar_t kBrowserCommandKey[] = L"http\\shell\\open\\command\\";
+constexpr wchar_t kInternetExplorer[] = L"\\Internet Explorer\\iexplore.exe";
 
-// The default value of the key, "" when there is none.
-std::string ReadBrowserCommand() {
+// The default value of the key, empty when there is none.
+std::wstring ReadBrowserCommand() {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kBrowserCommandKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
-  std::string value;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kBrowserCommandKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
+  std::wstring value;
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+  if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
       (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
-    value.resize(size);
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS) {
+    value.resize(size / sizeof(wchar_t) + 1);
+    if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS) {
       value.clear();
     }
-    value.resize(value.find('\0') == std::string::npos ? value.size() : value.find('\0'));
+    value.resize(value.find(L'\0') == std::wstring::npos ? value.size() : value.find(L'\0'));
   }
   RegCloseKey(key);
   return value;
 }
 
-std::string ProgramFilesFolder() {
-  const DWORD size = GetEnvironmentVariableA("ProgramFiles", nullptr, 0);
+std::wstring ProgramFilesFolder() {
+  const DWORD size = GetEnvironmentVariableW(L"ProgramFiles", nullptr, 0);
   if (size == 0) return {};
-  std::string folder(size, '\0');
-  folder.resize(GetEnvironmentVariableA("ProgramFiles", folder.data(), size));
+  std::wstring folder(size, L'\0');
+  folder.resize(GetEnvironmentVariableW(L"ProgramFiles", folder.data(), size));
   return folder;
 }
 
-bool FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 }  // namespace
 
 void OpenUrlInBrowser(std::string_view url) {
-  const std::string command = ReadBrowserCommand();
-  const std::string fallback = ProgramFilesFolder() + kInternetExplorer;
+  const std::wstring command = ReadBrowserCommand();
+  const std::wstring fallback = ProgramFilesFolder() + kInternetExplorer;
   // A quoted program path is taken without the arguments that follow it.
-  std::string program;
-  if (const size_t open = command.find('"'); open != std::string::npos) {
-    const size_t close = command.find('"', open + 1);
-    if (close != std::string::npos) program = command.substr(open + 1, close - open - 1);
+  std::wstring program;
+  if (const size_t open = command.find(L'"'); open != std::wstring::npos) {
+    const size_t close = command.find(L'"', open + 1);
+    if (close != std::wstring::npos) program = command.substr(open + 1, close - open - 1);
   } else {
     program = command.empty() ? fallback : command;
   }
   if (!FileExists(program)) program = fallback;
-  const std::string parameters(url);
-  ShellExecuteA(nullptr, "open", program.c_str(), parameters.c_str(), "", SW_SHOWNORMAL);
+  const std::wstring parameters = ToWideString(url);
+  ShellExecuteW(nullptr, L"open", program.c_str(), parameters.c_str(), L"", SW_SHOWNORMAL);
 }
 
 }  // namespace tk

@@ -31,14 +31,15 @@ struct ShellCall {
   std::string verb, file, parameters, directory;
   int show;
 };
-std::string Text(const char* s) { return s != nullptr ? s : "(null)"; }
+std::string Text(LPCWSTR s) { return s != nullptr ? tk::ToNarrow(s) : "(null)"; }
 
-// Nothing is started while it lives: every ShellExecuteA is recorded.
+// Nothing is started while it lives: every ShellExecuteW is recorded (as
+// GBK).
 class ShellRecorder {
  public:
   ShellRecorder()
-      : hook_("shell32.dll", "ShellExecuteA",
-              [this](auto, HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show) {
+      : hook_("shell32.dll", "ShellExecuteW",
+              [this](auto, HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, INT show) {
                 calls_.push_back({Text(verb), Text(file), Text(parameters), Text(directory), show});
                 return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
               }) {}
@@ -47,7 +48,7 @@ class ShellRecorder {
 
  private:
   std::vector<ShellCall> calls_;
-  Intercept<HINSTANCE, HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT> hook_;
+  Intercept<HINSTANCE, HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT> hook_;
 };
 
 // ---- Looks, read from the back buffer --------------------------------------
