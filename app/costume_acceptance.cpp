@@ -46,6 +46,9 @@ void AcceptCostumeFile(const FilePath& path) {
   if (program == nullptr) return;
   const std::string shown = tk::ToNarrow(path.native());
   program->PathEdit().Text(shown);
+  // The box shows what GBK can spell of the path; readers and the clipboard
+  // get all of it.
+  program->PathEdit().StandsFor(path.native());
   program->GenerateButton().Disabled(0);
   program->KeepAcceptedPath(path.native(), shown);
   ChooseClassOf(path);

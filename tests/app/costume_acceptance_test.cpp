@@ -4,15 +4,20 @@
 // After each: the boxes shown, the path box, the generate button, the class
 // drop-down and what the dialog offers next time.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/costume_acceptance.h"
 #include "converter/class_table.h"
 #include "converter/file_io.h"
 #include "converter/patch_template.h"
 #include "converter/format/template_layout.h"
 #include "program_fixture.h"
+#include "toolkit/window/window_accessible.h"
+#include "tests/support/msaa.h"
 #include "tests/support/patch_boxes.h"
 #include "tests/support/scratch_folder.h"
 
@@ -160,6 +165,57 @@ std::ostream& operator<<(std::ostream& out, const DragWhileModal& d) {
 // takes no drops (the drag shows the no-drop cursor): the patch the user
 // confirmed is written for the file and class that were shown, a refusal
 // never hides behind a box, and the dialog keeps the window disabled.
+// A costume in a folder named in Hangul: the box shows what GBK can spell
+// of its path, while a screen reader reads the full path and Ctrl+C copies
+// it whole.
+TEST(CostumeAcceptance, ThePathBoxGivesTheFullPathToReadersAndTheClipboard) {
+  tvtest::ScratchFolder folder;
+  const std::filesystem::path hangul = folder.path() / L"의상 폴더";
+  std::filesystem::create_directories(hangul);
+  const std::filesystem::path file = hangul / L"c3.img";
+  {
+    const app::ByteBuffer bytes = Costume(kImg2, 2, 203);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  }
+  app::AcceptCostumeFile(file);
+  tk::Ex_Edit& box = Program().PathEdit();
+  ASSERT_NE(box.Text().find('?'), std::string::npos) << "GBK spells no Hangul: the box shows question marks";
+
+  IAccessible* object = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(MainWindow(), static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+                                       reinterpret_cast<void**>(&object)),
+            S_OK);
+  BSTR value = nullptr;
+  EXPECT_EQ(object->get_accValue(Id(tk::AccessibleChildId(box.Ref())), &value), S_OK);
+  EXPECT_EQ(std::wstring(value != nullptr ? value : L""), file.wstring()) << "what a screen reader reads";
+  SysFreeString(value);
+  object->Release();
+
+  const int index = tk::FindWindowIndex(MainWindow());
+  ASSERT_NE(tk::WindowAt(index), nullptr);
+  tk::WindowAt(index)->FocusControl(box.GetId());
+  BYTE saved[256], held[256];
+  GetKeyboardState(saved);
+  std::memcpy(held, saved, sizeof(held));
+  held[VK_CONTROL] = 0x80;
+  SetKeyboardState(held);
+  for (const WPARAM key : {WPARAM{'A'}, WPARAM{'C'}}) {
+    SendMessageA(MainWindow(), WM_KEYDOWN, key, 1);
+    SendMessageA(MainWindow(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+  }
+  SetKeyboardState(saved);
+  std::wstring copied;
+  if (OpenClipboard(nullptr)) {
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      copied = static_cast<const wchar_t*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+  }
+  EXPECT_EQ(copied, file.wstring()) << "what Ctrl+C copies";
+}
+
 TEST(CostumeAcceptance, FilesDroppedWhileABoxOrTheDialogIsUpAreRefused) {
   tvtest::ScratchFolder folder;
   const app::ByteBuffer gunnerBytes = Costume(kImg2, 2, 203);  // 神枪手(男), row 4

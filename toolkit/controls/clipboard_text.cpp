@@ -40,8 +40,9 @@ std::string ReadClipboardText(HWND owner) {
   return ToNarrow(text);
 }
 
-bool WriteClipboardText(HWND owner, std::string_view text) {
-  const std::wstring wide = ToWideString(text);
+bool WriteClipboardText(HWND owner, std::string_view text) { return WriteClipboardUnicode(owner, ToWideString(text)); }
+
+bool WriteClipboardUnicode(HWND owner, std::wstring_view wide) {
   GlobalHandle block(GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(WCHAR)));
   if (!block) return false;
   auto* units = static_cast<WCHAR*>(GlobalLock(block.get()));

@@ -16,5 +16,6 @@ std::string ReadClipboardText(HWND owner);
 // Replaces the clipboard's contents by text; false when the clipboard could
 // not be opened or the text not stored.
 bool WriteClipboardText(HWND owner, std::string_view text);
+bool WriteClipboardUnicode(HWND owner, std::wstring_view text);
 
 }  // namespace tk

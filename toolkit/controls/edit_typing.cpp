@@ -127,7 +127,13 @@ void Ex_Edit::OnKey(PaintContext& at, WPARAM key) {
       break;
     case 'C':
       // An empty selection leaves the clipboard alone.
-      if (mode_ != EditPassword && !selText_.empty()) WriteClipboardText(at.window, selText_);
+      if (mode_ == EditPassword || selText_.empty()) break;
+      // All of it: the text it stands for, whole.
+      if (!standsFor_.empty() && selText_ == text_) {
+        WriteClipboardUnicode(at.window, standsFor_);
+      } else {
+        WriteClipboardText(at.window, selText_);
+      }
       break;
     case 'V':
       if (mode_ != EditReadOnly) Paste(at);

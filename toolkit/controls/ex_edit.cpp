@@ -132,6 +132,7 @@ int Ex_Edit::Create(HWND parent, std::string_view text, int left, int top, int w
 const std::string& Ex_Edit::Text(std::optional<std::string_view> text) {
   if (text) {
     text_ = UpToZero(*text);
+    standsFor_.clear();
     selText_.clear();
     EnforceMaxLength();
     caretIndex_ = selAnchor_ = 0;
@@ -148,8 +149,15 @@ const std::string& Ex_Edit::Text(std::optional<std::string_view> text) {
 }
 
 AccessibleText Ex_Edit::DescribeKind() const {
-  return {.value = text_, .hasValue = true, .hidesValue = mode_ == EditPassword, .readOnly = mode_ == EditReadOnly};
+  return {.value = text_,
+          .unicodeValue = standsFor_,
+          .hasValue = true,
+          .hidesValue = mode_ == EditPassword,
+          .readOnly = mode_ == EditReadOnly};
 }
+
+// Set with the text, whose change was announced already.
+void Ex_Edit::StandsFor(std::wstring text) { standsFor_ = std::move(text); }
 
 void Ex_Edit::SetTextColour(ARGB colour) {
   textBrush_ = SolidBrush(colour);

@@ -56,6 +56,11 @@ class Ex_Edit : public Ex_Control {
   int MaxLength(std::optional<int> bytes = std::nullopt);
   std::string SelectedText() const;
   void SetPaintHook(EditPaintHook hook);
+  // The text the box stands for, in Unicode, where its own (GBK) text shows
+  // only what GBK can spell of it (a path in any script): screen readers
+  // read it, and copying the whole text puts it on the clipboard. Set right
+  // after the text; a new text ends it.
+  void StandsFor(std::wstring text);
 
   // ---- State ---------------------------------------------------------------
   int CaretIndex() const { return caretIndex_; }
@@ -131,6 +136,7 @@ class Ex_Edit : public Ex_Control {
   float caretY_ = 0;
   float lineHeight_ = 0;
   std::string text_;
+  std::wstring standsFor_;
   int wideCount_ = 0;
   PenPtr caretPen_;
   SolidBrushPtr textBrush_;

@@ -66,7 +66,7 @@ HRESULT STDMETHODCALLTYPE Object::get_accValue(VARIANT child, BSTR* value) {
       const AccessibleText text = Description();
       if (!text.hasValue) return DISP_E_MEMBERNOTFOUND;
       if (text.hidesValue) return E_ACCESSDENIED;
-      *value = MakeBstr(text.value);
+      *value = text.unicodeValue.empty() ? MakeBstr(text.value) : SysAllocString(text.unicodeValue.c_str());
       return S_OK;
     }
     if (target_ != Target::ChildWindow) return DISP_E_MEMBERNOTFOUND;

@@ -131,6 +131,9 @@ struct ControlState {
 struct AccessibleText {
   std::string name = {};
   std::string value = {};
+  // The value in Unicode where it holds what GBK cannot spell (a path in
+  // any script): read out instead of value.
+  std::wstring unicodeValue = {};
   bool hasValue = false;
   bool hidesValue = false;  // a password: the value is never read out
   bool readOnly = false;
