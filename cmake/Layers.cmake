@@ -36,7 +36,7 @@ set(TV_LAYERS
   "data/templates          tv_templates"
   "data/images             tv_images"
   "data/links              tv_links"
-  "converter               tv_converter           tv_converter_format tv_templates"
+  "converter               tv_converter           tv_converter_format tv_templates tv_encoding"
   "toolkit/controls        tv_toolkit_edit_text   tv_encoding"
   "app                     tv_app_ticker"
   # The user interface and the program: Windows only.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "encoding/gbk_text.h"
 #include "converter/file_io.h"
 
 namespace app {
@@ -123,15 +124,8 @@ bool SourceFile::Unchanged() const {
 }
 
 FilePath FileNameFromText(std::string_view gbk) {
-  if (gbk.empty()) return {};
   // The program's texts are GBK whatever the system's code page is.
-  constexpr UINT kGbk = 936;
-  const int bytes = static_cast<int>(gbk.size());
-  const int units = MultiByteToWideChar(kGbk, 0, gbk.data(), bytes, nullptr, 0);
-  if (units <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(kGbk, 0, gbk.data(), bytes, wide.data(), units);
-  return FilePath(std::move(wide));
+  return FilePath(encoding::GbkToWide(gbk));
 }
 
 FilePath DesktopFolder() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "encoding/gbk_text.h"
 #include "converter/file_replacement.h"
 
 namespace app {
@@ -76,8 +77,9 @@ bool ResolveTarget(const FilePath& target, FilePath* resolved) {
 
 // The name as the temporary names' hash reads it: UTF-8.
 std::string NameText(const FilePath& name) {
-  const std::u8string utf8 = name.u8string();
-  return std::string(utf8.begin(), utf8.end());
+  // Not path::u8string(): a name found in the folder may hold a lone
+  // surrogate, which that throws on.
+  return encoding::WideToUtf8(name.native());
 }
 
 // Removes what killed runs for `name` left in the folder: a live writer's

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "converter/costume_header.h"
+#include "encoding/gbk_text.h"
 #include "converter/file_io.h"
 #include "converter/file_replacement.h"
 #include "tests/support/scratch_folder.h"
@@ -23,6 +24,32 @@ using tvtest::Intercept;
 // A name from the program's GBK texts becomes its Unicode characters, on
 // any language setting; joined, a GBK trail byte that equals '\' (誠 is
 // D5 5C) is no separator.
+// The conversions every part shares: GBK by code page 936 whatever the
+// system's, and UTF-8 that never fails, not even on a lone surrogate (a name
+// on disk may hold one).
+TEST(Encoding, GbkAndUtf8ConversionsHoldOnEverySystem) {
+  struct Case {
+    const wchar_t* wide;
+    const char* gbk;   // what GBK spells of it
+    const char* utf8;  // its UTF-8, U+FFFD for a lone surrogate
+  };
+  const Case cases[] = {
+      {L"a", "a", "a"},
+      {L"中", "\xD6\xD0", "\xE4\xB8\xAD"},
+      {L"€5", "\x80" "5", "\xE2\x82\xAC" "5"},
+      {L"의", "?", "\xEC\x9D\x98"},
+      {L"a\xD800" L"b", "a?b", "a\xEF\xBF\xBD" "b"},
+      {L"\xDC00", "?", "\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(encoding::WideToGbk(c.wide), c.gbk);
+    EXPECT_EQ(encoding::WideToUtf8(c.wide), c.utf8);
+  }
+  EXPECT_EQ(encoding::GbkToWide("\xD6\xD0" "a\x80"), L"中a€");
+  EXPECT_EQ(encoding::GbkToWide(std::string_view("a\0b", 3)), std::wstring(L"a\0b", 3)) << "every byte";
+}
+
 TEST(JoinPath, JoinsUnicodeNamesMadeFromGbkTexts) {
   struct Case {
     std::string folder;

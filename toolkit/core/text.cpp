@@ -1,5 +1,6 @@
 #include "toolkit/core/text.h"
 
+#include "encoding/gbk_text.h"
 #include "toolkit/core/fonts.h"
 
 #include <algorithm>
@@ -9,16 +10,11 @@
 namespace tk {
 
 WideText ToWide(std::string_view text) {
-  constexpr UINT codePage = GbkCodePage;
-  text = text.substr(0, text.find('\0'));  // ANSI texts end at their first zero byte
-  if (text.empty()) return {};
-  // The view need not be terminated: convert its bytes and add the zero unit.
-  const int bytes = static_cast<int>(text.size());
-  const int units = MultiByteToWideChar(codePage, 0, text.data(), bytes, nullptr, 0);
-  if (units <= 0) return {};
-  WideText wide(static_cast<size_t>(units) + 1, L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), bytes, wide.data(), units);
-  return wide;
+  const std::wstring wide = ToWideString(text);
+  if (wide.empty()) return {};
+  WideText terminated(wide.begin(), wide.end());
+  terminated.push_back(L'\0');
+  return terminated;
 }
 
 WideText ToWideLines(std::string_view text) {
@@ -30,25 +26,14 @@ WideText ToWideLines(std::string_view text) {
 }
 
 std::wstring ToWideString(std::string_view text, bool whole) {
+  // ANSI texts end at their first zero byte, unless made of zero-separated parts.
   if (!whole) text = text.substr(0, text.find('\0'));
-  if (text.empty()) return {};
-  const int bytes = static_cast<int>(text.size());
-  const int units = MultiByteToWideChar(GbkCodePage, 0, text.data(), bytes, nullptr, 0);
-  if (units <= 0) return {};
-  std::wstring wide(static_cast<size_t>(units), L'\0');
-  MultiByteToWideChar(GbkCodePage, 0, text.data(), bytes, wide.data(), units);
-  return wide;
+  return encoding::GbkToWide(text);
 }
 
 std::string ToNarrow(const WCHAR* text) {
-  constexpr UINT codePage = GbkCodePage;
-  if (!text || !*text) return {};
-  const int bytes = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 1) return {};
-  std::string narrow(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(codePage, 0, text, -1, narrow.data(), bytes, nullptr, nullptr);
-  narrow.resize(static_cast<size_t>(bytes) - 1);  // the terminator stays out of the string
-  return narrow;
+  if (!text) return {};
+  return encoding::WideToGbk(std::wstring_view(text));
 }
 
 namespace {

@@ -10,6 +10,10 @@
 
 #include <vector>
 
+#ifdef _WIN32
+#include "encoding/gbk_text.h"
+#endif
+
 namespace npkpatch {
 
 #ifdef _WIN32
@@ -26,19 +30,12 @@ std::wstring Widen(std::string_view text, UINT codePage) {
   return wide;
 }
 
-std::string Utf8(const wchar_t* text) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 1) return {};
-  std::string narrow(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), bytes, nullptr, nullptr);
-  narrow.resize(static_cast<std::size_t>(bytes) - 1);
-  return narrow;
-}
+std::string Utf8(const wchar_t* text) { return encoding::WideToUtf8(text != nullptr ? text : L""); }
 
 }  // namespace
 
 // The converter's texts are GBK on every language setting.
-std::string FromGbk(std::string_view gbk) { return Utf8(Widen(gbk, 936).c_str()); }
+std::string FromGbk(std::string_view gbk) { return encoding::WideToUtf8(encoding::GbkToWide(gbk)); }
 
 std::vector<std::string> Arguments(int, char**) {
   std::vector<std::string> arguments;
@@ -93,8 +90,14 @@ void Print(std::FILE* stream, std::string_view text) {
 app::FilePath PathOf(const std::string& text) { return app::FilePath(std::u8string(text.begin(), text.end())); }
 
 std::string TextOf(const app::FilePath& path) {
+#ifdef _WIN32
+  // Not path::u8string(): a lone surrogate in a name found on disk would
+  // make it throw.
+  return encoding::WideToUtf8(path.native());
+#else
   const std::u8string utf8 = path.u8string();
   return std::string(utf8.begin(), utf8.end());
+#endif
 }
 
 }  // namespace npkpatch
