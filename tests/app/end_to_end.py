@@ -40,6 +40,10 @@ from desktop import (
 )
 
 MAIN_TITLE = "TarnwickVelmora V1.1"
+# How long a start may take to show the main window: the emulated 32-bit
+# build on a busy 2-core machine once took over half a minute. A limit, not
+# a wait: a start that shows its window sooner goes on at once.
+START_LIMIT = 120
 # The system's own dialog speaks the system's language.
 DIALOG_TITLE = "Open" if os.environ.get("TV_CODEPAGE") == "1252" else "打开"
 ASK_TITLE = "询问:"
@@ -227,8 +231,8 @@ def main():
         empty = pixels(MAIN_CONTROLS)
         chinese = Program(args.wine_run, exe, {**os.environ, "TV_CODEPAGE": "936"})
         try:
-            wait_for(MAIN_TITLE, 30)
-            reference = wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
+            wait_for(MAIN_TITLE, START_LIMIT)
+            reference = wait_changed(MAIN_CONTROLS, empty, "the main window", START_LIMIT)
             shot(os.path.join(work, "main-936.png"), WINDOW)
             hover_until_lit(CLOSE, CLOSE_AREA, "the close button's hover look")
             click(CLOSE)
@@ -246,8 +250,8 @@ def main():
     readonly = False
     step = "start"
     try:
-        wait_for(MAIN_TITLE, 30)
-        shown = wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
+        wait_for(MAIN_TITLE, START_LIMIT)
+        shown = wait_changed(MAIN_CONTROLS, empty, "the main window", START_LIMIT)
         shot(os.path.join(work, "main-before.png"), WINDOW)
         if reference is not None and shown != reference:
             differing = sum(1 for i in range(0, len(shown), 3) if shown[i:i + 3] != reference[i:i + 3])
@@ -389,8 +393,8 @@ def main():
                 os.remove(old)
             point(OUTSIDE)
             program = Program(args.wine_run, args.exe)
-            wait_for(MAIN_TITLE, 30)
-            wait_changed(MAIN_CONTROLS, empty, "the main window", 30)
+            wait_for(MAIN_TITLE, START_LIMIT)
+            wait_changed(MAIN_CONTROLS, empty, "the main window", START_LIMIT)
             wait_still(MAIN_CONTROLS, "the main window")
             # The pointer enters the window once it is up: that gives it the keys.
             point(PARK)
