@@ -174,11 +174,7 @@ TEST(MainWindowByKeyboard, EnterOnTheLinkStripOpensTheCaptionInView) {
 TEST(MainWindowByKeyboard, EnterOnGenerateMakesThePatchAndTheFocusComesBackToThePathBox) {
   // The patch goes to the desktop: what was not there before goes again.
   const std::filesystem::path desktop = app::DesktopFolder();
-  const auto patches = [&] {
-    std::set<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(desktop)) found.insert(entry.path());
-    return found;
-  };
+  const auto patches = [&] { return FilesIn(desktop); };
   const std::set<std::filesystem::path> before = patches();
   const ScratchFolder folder;
   const std::string costume(std::string("Neople Img File\0", 16) + std::string(64, '\0'));

@@ -12,8 +12,10 @@
 #include <dlgs.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +50,13 @@ class ProgramEnvironment : public ::testing::Environment {
     return app::Program::Current() != nullptr ? app::Program::Current()->MainWindowHandle() : nullptr;
   }
 };
+
+// The files in a folder now (the desktop before and after a generation).
+inline std::set<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  std::set<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) found.insert(entry.path());
+  return found;
+}
 
 // The running program; the tests run between its start and its end.
 inline app::Program& Program() {
